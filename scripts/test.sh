@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds the normal and the sanitizer tree, runs ctest in both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for kind in normal asan; do
+  echo "=== $kind build ==="
+  scripts/build.sh "$kind"
+  dir=build; [ "$kind" = asan ] && dir=build-asan
+  (cd "$dir" && ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
+done
