@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "planar_region.h"
+
+namespace cad {
+
+struct SatWriteOptions {
+    std::string product = "Heliaris";
+    // Creation date as ACIS writes it ("Mon Jan 01 00:00:00 2024"); empty: the current UTC time.
+    std::string date;
+};
+
+// The ACIS text (version 700) of a region: one body, one lump/shell/face per polygon on a
+// plane-surface, one loop per boundary with a straight edge per side. Coordinates are world
+// coordinates written with 17 significant digits. One string per SAT line, without line ends,
+// from the version line to "End-of-ACIS-data". An empty region gives a body without lumps.
+std::vector<std::string> satLinesFromRegion(const PlanarRegion& region,
+                                            const SatWriteOptions& options = {});
+
+}  // namespace cad
