@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/cad/dxf/tag.h"
+
+namespace cad::dxf {
+
+// The result of turning the text of a value line into a tag.
+struct ParsedValue {
+    std::optional<Tag> tag;       // set when the text is valid for the code
+    std::string problem;          // German description when it is not ("ist keine Gleitkommazahl")
+    std::optional<Tag> repaired;  // a sensible reading of invalid text, for the recovering reader
+    std::string repair;           // what the repair did ("als 12 gelesen")
+};
+
+// Parses `text` for `code`. Numbers, handles and binary data may carry blanks around them; String
+// values must already be UTF-8 and are taken as they are.
+ParsedValue parseTagValue(int code, std::string_view text, std::uint32_t line);
+
+// Blanks and tabs removed at both ends.
+std::string_view trimBlanks(std::string_view s);
+
+}  // namespace cad::dxf

@@ -1,0 +1,168 @@
+#include "platform/cad/dxf/tag_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/cad/dxf/group_codes.h"
+#include "platform/text/file_io.h"
+
+namespace cad::dxf {
+namespace {
+
+constexpr std::string_view kErrorPrefix = "DXF-Fehler beim Schreiben: ";
+
+WriteResult failure(std::string what) {
+    return {false, std::string(kErrorPrefix) + what};
+}
+
+}  // namespace
+
+void TagWriter::writeCode(int code) {
+    char buffer[8];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, code);
+    const std::size_t digits = static_cast<std::size_t>(r.ptr - buffer);
+    if (digits < 3) {
+        out_.append(3 - digits, ' ');
+    }
+    out_.append(buffer, digits);
+    out_.append(eol_);
+}
+
+bool TagWriter::write(const Tag& tag) {
+    switch (tag.type()) {
+        case ValueType::String:
+            return write(tag.code(), tag.str());
+        case ValueType::Binary:
+            writeCode(tag.code());
+            out_.append(tag.str());
+            break;
+        case ValueType::Double: {
+            const double value = tag.real();
+            if (!std::isfinite(value)) {
+                error_ = "Wert zu Gruppencode " + std::to_string(tag.code()) +
+                         " ist keine endliche Zahl";
+                return false;
+            }
+            writeCode(tag.code());
+            char buffer[40];
+            const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+            out_.append(buffer, r.ptr);
+            if (std::memchr(buffer, '.', static_cast<std::size_t>(r.ptr - buffer)) == nullptr &&
+                std::memchr(buffer, 'e', static_cast<std::size_t>(r.ptr - buffer)) == nullptr) {
+                out_.append(".0");
+            }
+            break;
+        }
+        case ValueType::Handle: {
+            writeCode(tag.code());
+            out_.append(formatHandle(tag.handle()));
+            break;
+        }
+        default: {
+            writeCode(tag.code());
+            char buffer[24];
+            const auto r = std::to_chars(buffer, buffer + sizeof buffer, tag.integer());
+            out_.append(buffer, r.ptr);
+            break;
+        }
+    }
+    out_.append(eol_);
+    return true;
+}
+
+bool TagWriter::write(std::span<const Tag> tags) {
+    for (const Tag& tag : tags) {
+        if (!write(tag)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TagWriter::write(int code, std::string_view utf8) {
+    if (utf8.find_first_of("\r\n") != std::string_view::npos) {
+        error_ = "Wert zu Gruppencode " + std::to_string(code) + " enthält einen Zeilenumbruch";
+        return false;
+    }
+    writeCode(code);
+    encodeText(utf8, encoding_, out_);
+    out_.append(eol_);
+    return true;
+}
+
+WriteResult writeDxf(const DxfFile& file, std::string& out, const WriteOptions& options) {
+    std::string codepage;
+    if (file.header) {
+        codepage = file.header->dwgCodePage().value_or("");
+    }
+    const Encoding encoding = options.encoding.value_or(encodingFor(file.acadVer(), codepage));
+    TagWriter writer(out, encoding, options.lineEnding);
+
+    std::size_t estimate = 64;
+    for (const Section& s : file.sections) {
+        estimate += s.tags.size() * 20;
+    }
+    out.reserve(out.size() + estimate);
+
+    const auto where = [](std::string_view section, const Tag& tag) {
+        std::string text = " (Abschnitt " + std::string(section);
+        if (tag.line() > 0) {
+            text += ", gelesen aus Zeile " + std::to_string(tag.line());
+        }
+        return text + ")";
+    };
+
+    for (const Tag& comment : file.leadingComments) {
+        if (!writer.write(comment)) {
+            return failure(writer.error());
+        }
+    }
+    if (file.header) {
+        writer.write(code::kStructure, "SECTION");
+        writer.write(code::kName, section::kHeader);
+        for (const HeaderVariable& variable : file.header->variables()) {
+            if (!writer.write(code::kVariableName, variable.name)) {
+                return failure(writer.error() + " (Kopfvariable)");
+            }
+            const bool fixCodepage =
+                encoding == Encoding::Cp1252 && variable.name == "$DWGCODEPAGE" &&
+                variable.values.size() == 1 && variable.values.front().type() == ValueType::String;
+            if (fixCodepage) {
+                writer.write(variable.values.front().code(), "ANSI_1252");
+            } else if (!writer.write(variable.values)) {
+                return failure(writer.error() + " (Kopfvariable " + variable.name + ")");
+            }
+        }
+        writer.write(code::kStructure, "ENDSEC");
+    }
+    for (const Section& section : file.sections) {
+        if (!writer.write(code::kStructure, "SECTION") ||
+            !writer.write(code::kName, section.name)) {
+            return failure(writer.error() + " (Abschnittsname)");
+        }
+        for (const Tag& tag : section.tags) {
+            if (!writer.write(tag)) {
+                return failure(writer.error() + where(section.name, tag));
+            }
+        }
+        writer.write(code::kStructure, "ENDSEC");
+    }
+    writer.write(code::kStructure, "EOF");
+    return {true, {}};
+}
+
+WriteResult writeDxfFile(const DxfFile& file, const std::filesystem::path& path,
+                         const WriteOptions& options) {
+    std::string bytes;
+    if (WriteResult r = writeDxf(file, bytes, options); !r.ok) {
+        return r;
+    }
+    const text::FileResult written = text::writeFileAtomically(path, bytes);
+    if (!written.ok) {
+        return failure(written.message);
+    }
+    return {true, {}};
+}
+
+}  // namespace cad::dxf

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/cad/dxf/encoding.h"
+#include "platform/cad/dxf/sections.h"
+#include "platform/cad/dxf/tag.h"
+
+// Writing tags and whole files as ASCII DXF.
+namespace cad::dxf {
+
+enum class LineEnding { CrLf, Lf };
+
+struct WriteOptions {
+    // CR LF, as AutoCAD writes on its home platform; every reader takes both.
+    LineEnding lineEnding = LineEnding::CrLf;
+    // The text encoding; by default the one the file's $ACADVER calls for (UTF-8 from AC1021 on,
+    // Windows-1252 with "\U+XXXX" for other characters before).
+    std::optional<Encoding> encoding;
+};
+
+// Appends tags to a buffer: the group code right-aligned in three columns, then the value on its
+// own line; doubles in the shortest form that reads back to the same value.
+class TagWriter {
+  public:
+    TagWriter(std::string& out, Encoding encoding, LineEnding lineEnding)
+        : out_(out), encoding_(encoding), eol_(lineEnding == LineEnding::CrLf ? "\r\n" : "\n") {}
+
+    // Appends `tag`. A value no file can hold (text with a line break, an infinite or NaN number)
+    // is not written: returns false and error() says why.
+    bool write(const Tag& tag);
+    bool write(std::span<const Tag> tags);
+    // A String tag straight from text (for SECTION, ENDSEC, names ...).
+    bool write(int code, std::string_view utf8);
+
+    const std::string& error() const { return error_; }
+
+  private:
+    void writeCode(int code);
+
+    std::string& out_;
+    Encoding encoding_;
+    std::string_view eol_;
+    std::string error_;
+};
+
+struct WriteResult {
+    bool ok = false;
+    std::string message;  // "DXF-Fehler beim Schreiben: ..." when not ok
+};
+
+// The whole file as text: leading comments, the header, the sections in order, EOF.
+// For a Windows-1252 file, $DWGCODEPAGE is written as ANSI_1252 whatever the header says.
+WriteResult writeDxf(const DxfFile& file, std::string& out, const WriteOptions& options = {});
+
+// Writes to a temporary file beside `path` and renames it over `path` only when complete.
+WriteResult writeDxfFile(const DxfFile& file, const std::filesystem::path& path,
+                         const WriteOptions& options = {});
+
+}  // namespace cad::dxf
