@@ -8,7 +8,7 @@
 // The host's growable array with its method names, over std::vector.
 template <typename T>
 class AcArray {
-public:
+  public:
     AcArray() = default;
     explicit AcArray(int reserve) { items_.reserve(reserve > 0 ? reserve : 0); }
     AcArray(std::initializer_list<T> init) : items_(init) {}
@@ -50,7 +50,8 @@ public:
     }
     bool remove(const T& value) {
         auto it = std::find(items_.begin(), items_.end(), value);
-        if (it == items_.end()) return false;
+        if (it == items_.end())
+            return false;
         items_.erase(it);
         return true;
     }
@@ -85,7 +86,7 @@ public:
 
     friend bool operator==(const AcArray& a, const AcArray& b) = default;
 
-private:
+  private:
     std::vector<T> items_;
 };
 

@@ -5,11 +5,14 @@
 
 const AcGeMatrix3d AcGeMatrix3d::kIdentity{};
 
-AcGeMatrix3d::AcGeMatrix3d() { setToIdentity(); }
+AcGeMatrix3d::AcGeMatrix3d() {
+    setToIdentity();
+}
 
 AcGeMatrix3d& AcGeMatrix3d::setToIdentity() {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m_[r][c] = r == c ? 1.0 : 0.0;
+        for (int c = 0; c < 4; ++c)
+            m_[r][c] = r == c ? 1.0 : 0.0;
     return *this;
 }
 
@@ -147,35 +150,44 @@ AcGeMatrix3d AcGeMatrix3d::inverse() const {
     for (int col = 0; col < 4; ++col) {
         int pivot = col;
         for (int r = col + 1; r < 4; ++r)
-            if (std::fabs(w[r][col]) > std::fabs(w[pivot][col])) pivot = r;
-        if (w[pivot][col] == 0.0) return AcGeMatrix3d{};  // singular: identity, as a safe answer
+            if (std::fabs(w[r][col]) > std::fabs(w[pivot][col]))
+                pivot = r;
+        if (w[pivot][col] == 0.0)
+            return AcGeMatrix3d{};  // singular: identity, as a safe answer
         std::swap(w[col], w[pivot]);
         const double p = w[col][col];
-        for (double& v : w[col]) v /= p;
+        for (double& v : w[col])
+            v /= p;
         for (int r = 0; r < 4; ++r) {
-            if (r == col) continue;
+            if (r == col)
+                continue;
             const double f = w[r][col];
-            if (f == 0.0) continue;
-            for (int c = 0; c < 8; ++c) w[r][c] -= f * w[col][c];
+            if (f == 0.0)
+                continue;
+            for (int c = 0; c < 8; ++c)
+                w[r][c] -= f * w[col][c];
         }
     }
     AcGeMatrix3d out;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out.m_[r][c] = w[r][c + 4];
+        for (int c = 0; c < 4; ++c)
+            out.m_[r][c] = w[r][c + 4];
     return out;
 }
 
 AcGeMatrix3d AcGeMatrix3d::transpose() const {
     AcGeMatrix3d out;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out.m_[r][c] = m_[c][r];
+        for (int c = 0; c < 4; ++c)
+            out.m_[r][c] = m_[c][r];
     return out;
 }
 
 bool AcGeMatrix3d::isEqualTo(const AcGeMatrix3d& other, const AcGeTol& tol) const {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            if (std::fabs(m_[r][c] - other.m_[r][c]) > tol.equalVector()) return false;
+            if (std::fabs(m_[r][c] - other.m_[r][c]) > tol.equalVector())
+                return false;
     return true;
 }
 
@@ -203,7 +215,8 @@ AcGeMatrix3d operator*(const AcGeMatrix3d& a, const AcGeMatrix3d& b) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             double s = 0.0;
-            for (int k = 0; k < 4; ++k) s += a(r, k) * b(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += a(r, k) * b(k, c);
             out(r, c) = s;
         }
     return out;

@@ -6,7 +6,7 @@
 
 // A 4x4 affine transform acting on column vectors: p' = M * p.
 class AcGeMatrix3d {
-public:
+  public:
     AcGeMatrix3d();  // identity
 
     static const AcGeMatrix3d kIdentity;
@@ -67,9 +67,13 @@ public:
     AcGeMatrix3d& operator*=(const AcGeMatrix3d& b) { return *this = *this * b; }
     friend bool operator==(const AcGeMatrix3d& a, const AcGeMatrix3d& b) = default;
 
-private:
+  private:
     std::array<std::array<double, 4>, 4> m_;
 };
 
-inline AcGePoint3d operator*(const AcGeMatrix3d& m, const AcGePoint3d& p) { return m.apply(p); }
-inline AcGeVector3d operator*(const AcGeMatrix3d& m, const AcGeVector3d& v) { return m.apply(v); }
+inline AcGePoint3d operator*(const AcGeMatrix3d& m, const AcGePoint3d& p) {
+    return m.apply(p);
+}
+inline AcGeVector3d operator*(const AcGeMatrix3d& m, const AcGeVector3d& v) {
+    return m.apply(v);
+}

@@ -8,7 +8,8 @@ AcGePlane::AcGePlane() = default;
 
 AcGePlane::AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal)
     : origin_(origin), normal_(normal.normal()) {
-    if (normal_.isZeroLength()) normal_ = AcGeVector3d::kZAxis;
+    if (normal_.isZeroLength())
+        normal_ = AcGeVector3d::kZAxis;
     u_ = normal_.perpVector();
     v_ = normal_.crossProduct(u_).normal();
 }
@@ -32,7 +33,9 @@ void AcGePlane::getCoefficients(double& a, double& b, double& c, double& d) cons
     d = -normal_.dotProduct(origin_.asVector());
 }
 
-double AcGePlane::distanceTo(const AcGePoint3d& p) const { return std::fabs(signedDistanceTo(p)); }
+double AcGePlane::distanceTo(const AcGePoint3d& p) const {
+    return std::fabs(signedDistanceTo(p));
+}
 
 bool AcGePlane::isCoplanarTo(const AcGePlane& other, const AcGeTol& tol) const {
     return normal_.isParallelTo(other.normal_, tol) && isOn(other.origin_, tol) &&

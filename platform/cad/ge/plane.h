@@ -4,7 +4,7 @@
 
 // An unbounded plane: origin, unit normal and an orthonormal in-plane frame (u, v, normal).
 class AcGePlane {
-public:
+  public:
     AcGePlane();  // the world XY plane
     AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal);
     AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& uAxis, const AcGeVector3d& vAxis);
@@ -41,7 +41,7 @@ public:
     // Plane coordinates (u, v, normal) to world.
     AcGeMatrix3d planeToWorld() const;
 
-private:
+  private:
     AcGePoint3d origin_;
     AcGeVector3d normal_{0, 0, 1};
     AcGeVector3d u_{1, 0, 0};

@@ -4,7 +4,7 @@
 
 // A position in 3D space.
 class AcGePoint3d {
-public:
+  public:
     double x = 0.0, y = 0.0, z = 0.0;
 
     constexpr AcGePoint3d() = default;
@@ -45,7 +45,7 @@ public:
 
 // A position in a plane.
 class AcGePoint2d {
-public:
+  public:
     double x = 0.0, y = 0.0;
     constexpr AcGePoint2d() = default;
     constexpr AcGePoint2d(double x_, double y_) : x(x_), y(y_) {}

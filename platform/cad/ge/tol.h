@@ -2,7 +2,7 @@
 
 // Tolerances for geometric comparisons, as the host's geometry library keeps them.
 class AcGeTol {
-public:
+  public:
     AcGeTol() = default;
     AcGeTol(double point, double vector) : point_(point), vector_(vector) {}
 
@@ -11,7 +11,7 @@ public:
     void setEqualPoint(double value) { point_ = value; }
     void setEqualVector(double value) { vector_ = value; }
 
-private:
+  private:
     double point_ = 1e-10;
     double vector_ = 1e-12;
 };

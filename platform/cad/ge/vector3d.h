@@ -8,7 +8,7 @@ class AcGeMatrix3d;
 
 // A direction or displacement in 3D space.
 class AcGeVector3d {
-public:
+  public:
     double x = 0.0, y = 0.0, z = 0.0;
 
     constexpr AcGeVector3d() = default;

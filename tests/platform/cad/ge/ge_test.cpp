@@ -31,7 +31,8 @@ TEST(Matrix3d, InverseUndoesComposedTransform) {
 }
 
 TEST(Matrix3d, AlignCoordSysMapsFrameOntoFrame) {
-    // Coordinates in a frame rotated 90 degrees about Z and moved to (10, 0, 0), expressed in world.
+    // Coordinates in a frame rotated 90 degrees about Z and moved to (10, 0, 0), expressed in
+    // world.
     const AcGeMatrix3d m = AcGeMatrix3d::alignCoordSys(
         {10, 0, 0}, AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis, AcGeVector3d::kZAxis,
         AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);

@@ -1,0 +1,7 @@
+#include "modeler.h"
+
+#include "region.h"
+
+CAD_DEFINE_MEMBERS(AcDbModelerEntity, AcDbEntity, "")
+CAD_DEFINE_MEMBERS(AcDb3dSolid, AcDbModelerEntity, "3DSOLID")
+CAD_DEFINE_MEMBERS(AcDbRegion, AcDbModelerEntity, "REGION")
