@@ -190,11 +190,11 @@ Row compare(double latitude, double longitude, int zone) {
 }
 
 std::string latitudeText(double latitude) {
+    if (latitude == 0.0) {
+        return "0° (equator)";
+    }
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f° %s", std::fabs(latitude),
-                  latitude > 0.0   ? "N"
-                  : latitude < 0.0 ? "S"
-                                   : "");
+    std::snprintf(text, sizeof text, "%.1f° %s", std::fabs(latitude), latitude > 0.0 ? "N" : "S");
     return text;
 }
 
