@@ -53,6 +53,12 @@ class AcDbHatch : public AcDbEntity {
     int hatchStyle() const { return style_; }
     void setHatchStyle(int s) { style_ = s; }
 
+    // Definition lines of a non-solid pattern (group 78 and what follows), as read or made.
+    const cad::TypedValueList& patternDefinition() const { return patternLines_; }
+    void setPatternDefinition(cad::TypedValueList lines) { patternLines_ = std::move(lines); }
+    const std::vector<AcGePoint2d>& seedPoints() const { return seeds_; }
+    void setSeedPoints(std::vector<AcGePoint2d> seeds) { seeds_ = std::move(seeds); }
+
     int numLoops() const { return static_cast<int>(loops_.size()); }
     const std::vector<Loop>& loops() const { return loops_; }
     std::vector<Loop>& loops() { return loops_; }
@@ -75,4 +81,6 @@ class AcDbHatch : public AcDbEntity {
     double elevation_ = 0.0;
     int style_ = 0;
     std::vector<Loop> loops_;
+    cad::TypedValueList patternLines_;
+    std::vector<AcGePoint2d> seeds_;
 };

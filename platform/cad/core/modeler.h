@@ -6,20 +6,21 @@
 #include "entity.h"
 
 // Entities whose geometry is a body of the solid modeler (DXF "AcDbModelerGeometry"). The
-// modeler data is kept as its text lines, unchanged, so a drawing round trip loses nothing.
+// modeler data is kept as its DXF items (groups 1 and 3, as stored in the file), unchanged, so a
+// drawing round trip loses nothing.
 class AcDbModelerEntity : public AcDbEntity {
     CAD_DECLARE_MEMBERS(AcDbModelerEntity)
 
   public:
-    const std::vector<std::string>& acisData() const { return acis_; }
-    void setAcisData(std::vector<std::string> lines) { acis_ = std::move(lines); }
+    const cad::TypedValueList& acisData() const { return acis_; }
+    void setAcisData(cad::TypedValueList items) { acis_ = std::move(items); }
 
   protected:
     AcDbModelerEntity() = default;
     AcDbModelerEntity(const AcDbModelerEntity&) = default;
 
   private:
-    std::vector<std::string> acis_;
+    cad::TypedValueList acis_;
 };
 
 class AcDb3dSolid : public AcDbModelerEntity {

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "objectid.h"
 #include "platform/cad/ge/point3d.h"
 
 namespace cad {
@@ -20,7 +21,7 @@ ValueKind valueKindOf(int groupCode);
 // One typed item of an Xdata or Xrecord list: a group code and its value.
 struct TypedValue {
     using Storage = std::variant<std::string, double, AcGePoint3d, std::int16_t, std::int32_t,
-                                 std::int64_t, Bytes>;
+                                 std::int64_t, Bytes, AcDbObjectId>;
 
     int code = 0;
     Storage value;
@@ -37,6 +38,9 @@ struct TypedValue {
     const std::string* asText() const { return std::get_if<std::string>(&value); }
     const double* asReal() const { return std::get_if<double>(&value); }
     const AcGePoint3d* asPoint() const { return std::get_if<AcGePoint3d>(&value); }
+    // A reference to another object (handle group codes).
+    const AcDbObjectId* asId() const { return std::get_if<AcDbObjectId>(&value); }
+    static TypedValue id(int code, AcDbObjectId i) { return {code, i}; }
     // Any integer kind widened to 64 bits; nullopt-like false when not an integer.
     bool asInteger(std::int64_t& out) const;
 

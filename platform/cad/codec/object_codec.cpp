@@ -1,0 +1,220 @@
+#include "object_codec.h"
+
+#include "kind_codec.h"
+#include "platform/cad/core/polyline.h"
+
+namespace cad::codec {
+
+using namespace detail;
+
+namespace {
+
+const KindCodec* codecFor(const AcDbObject& o) {
+    if (auto* g = AcDbGenericTableRecord::cast(&o)) {
+        for (const KindCodec& c : tableCodecs())
+            if (c.dxfType == g->dxfType())
+                return &c;
+        return nullptr;
+    }
+    for (auto list : {entityCodecs(), tableCodecs(), objectCodecs()})
+        for (const KindCodec& c : list)
+            if (c.is(o))
+                return &c;
+    return nullptr;
+}
+
+const KindCodec* codecFor(std::string_view type) {
+    for (auto list : {entityCodecs(), tableCodecs(), objectCodecs()})
+        for (const KindCodec& c : list)
+            if (type == c.dxfType)
+                return &c;
+    return nullptr;
+}
+
+// Unmodelled items in their order, with their markers, leaving out the subclasses already
+// written.
+void replayUnmodelled(const AcDbObject& o, Out& out, std::string_view skip) {
+    std::string_view current;
+    bool open = false;
+    for (const TypedValue& v : o.unmodelled()) {
+        if (v.code == 100 && v.asText()) {
+            current = *v.asText();
+            open = current != skip;
+            if (open)
+                out.item(v);
+            continue;
+        }
+        if (current.empty() || open)
+            out.item(v);
+    }
+}
+
+// Records an item the kind does not model, under the subclass it came in.
+void keepUnknown(AcDbObject& o, const TypedValue& v, const std::string& subclass) {
+    TypedValueList& extra = o.unmodelled();
+    std::string_view last;
+    for (const TypedValue& e : extra)
+        if (e.code == 100 && e.asText())
+            last = *e.asText();
+    if (last != subclass)
+        extra.push_back(TypedValue::text(100, subclass));
+    extra.push_back(v);
+}
+
+}  // namespace
+
+std::string dxfTypeOf(const AcDbObject& object) {
+    if (auto* u = AcDbUnknownEntity::cast(&object))
+        return u->dxfType();
+    if (auto* u = AcDbUnknownObject::cast(&object))
+        return u->dxfType();
+    const KindCodec* c = codecFor(object);
+    return c ? c->dxfType : "";
+}
+
+bool isModelledType(std::string_view type) {
+    return codecFor(type) != nullptr;
+}
+
+bool isEntityType(std::string_view type) {
+    const KindCodec* c = codecFor(type);
+    return c && c->isEntity;
+}
+
+std::unique_ptr<AcDbObject> create(std::string_view type, const TypedValueList& data,
+                                   bool isEntity) {
+    if (const KindCodec* c = codecFor(type); c && c->isEntity == isEntity)
+        return c->make(data);
+    if (isEntity)
+        return std::make_unique<AcDbUnknownEntity>(std::string(type));
+    return std::make_unique<AcDbUnknownObject>(std::string(type));
+}
+
+void encode(const AcDbObject& object, TypedValueList& list) {
+    Out out(list);
+    const auto* entity = AcDbEntity::cast(&object);
+    if (entity)
+        encodeEntityCommon(*entity, out);
+    if (const KindCodec* c = codecFor(object)) {
+        c->encode(object, out);
+        return;
+    }
+    replayUnmodelled(object, out, entity ? "AcDbEntity" : "");
+}
+
+bool decode(AcDbObject& object, const TypedValueList& data, AcDbDatabase* db, Problems& problems) {
+    In in;
+    in.db = db;
+    in.problems = &problems;
+    auto* entity = AcDbEntity::cast(&object);
+    const KindCodec* c = codecFor(object);
+    const std::string mainMarker = c ? c->marker : "";
+    for (const TypedValue& v : data) {
+        if (v.code == 100) {
+            if (const std::string* s = v.asText())
+                in.subclass = *s;
+            continue;
+        }
+        // Lists without markers (older files, host entity lists): the common part by its codes.
+        const bool inCommon =
+            in.subclass == "AcDbEntity" || (in.subclass.empty() && isEntityCommonCode(v.code));
+        if (entity && inCommon && takeEntityCommon(*entity, v, in) == Take::Taken)
+            continue;
+        if (c && !(entity && in.subclass == "AcDbEntity") && c->take(object, v, in) == Take::Taken)
+            continue;
+        keepUnknown(object, v,
+                    !in.subclass.empty()                     ? in.subclass
+                    : (entity && isEntityCommonCode(v.code)) ? "AcDbEntity"
+                                                             : mainMarker);
+    }
+    if (c)
+        c->finish(object, in);
+    return !in.failed;
+}
+
+// --- polyline vertices ---------------------------------------------------------------------------
+
+const char* vertexMarker(const AcDbHeavyPolyline& polyline, const AcDbPolylineVertex& vertex) {
+    if (AcDbPolyFaceMesh::cast(&polyline))
+        return (vertex.flags & 64) ? "AcDbPolyFaceMeshVertex" : "AcDbFaceRecord";
+    if (AcDb3dPolyline::cast(&polyline))
+        return "AcDb3dPolylineVertex";
+    return "AcDb2dVertex";
+}
+
+void encodeVertex(const AcDbHeavyPolyline& polyline, const AcDbPolylineVertex& vertex,
+                  TypedValueList& list) {
+    Out out(list);
+    out.marker("AcDbEntity");
+    out.text(8, vertex.layer.empty() ? polyline.layer() : vertex.layer);
+    out.marker("AcDbVertex");
+    out.marker(vertexMarker(polyline, vertex));
+    out.point(10, vertex.position);
+    if (vertex.startWidth != 0.0 || vertex.endWidth != 0.0) {
+        out.real(40, vertex.startWidth);
+        out.real(41, vertex.endWidth);
+    }
+    out.realIf(42, vertex.bulge, 0.0);
+    int flags = vertex.flags;
+    if (AcDb3dPolyline::cast(&polyline))
+        flags |= 32;
+    out.int16(70, flags);
+    if (AcDbPolyFaceMesh::cast(&polyline) && !(vertex.flags & 64))
+        for (int i = 0; i < 4; ++i)
+            if (vertex.faceIndices[i] != 0 || i < 3)
+                out.int16(71 + i, vertex.faceIndices[i]);
+    for (const TypedValue& v : vertex.unmodelled)
+        out.item(v);
+}
+
+bool decodeVertex(AcDbPolylineVertex& vertex, const TypedValueList& data, Problems& problems) {
+    In in;
+    in.problems = &problems;
+    AcGePoint3d p;
+    double d;
+    long i;
+    std::string s;
+    for (const TypedValue& v : data) {
+        switch (v.code) {
+            case 100:
+                break;
+            case 8:
+                if (in.text(v, s))
+                    vertex.layer = s;
+                break;
+            case 10:
+                if (in.point(v, p))
+                    vertex.position = p;
+                break;
+            case 40:
+                if (in.real(v, d))
+                    vertex.startWidth = d;
+                break;
+            case 41:
+                if (in.real(v, d))
+                    vertex.endWidth = d;
+                break;
+            case 42:
+                if (in.real(v, d))
+                    vertex.bulge = d;
+                break;
+            case 70:
+                if (in.integer(v, i))
+                    vertex.flags = static_cast<int>(i);
+                break;
+            case 71:
+            case 72:
+            case 73:
+            case 74:
+                if (in.integer(v, i))
+                    vertex.faceIndices[v.code - 71] = static_cast<int>(i);
+                break;
+            default:
+                vertex.unmodelled.push_back(v);
+                break;
+        }
+    }
+    return !in.failed;
+}
+
+}  // namespace cad::codec
