@@ -333,7 +333,7 @@ bool Reader::onValue(int code, std::string_view raw, std::uint32_t line) {
     }
     if (valueTypeOf(code) == ValueType::String) {
         if (!decodeText(raw, encoding_, decoded_) &&
-            !fault(line,
+            !fault(line + 1,
                    "Wert " + quoteValue(raw) + " zu Gruppencode " + std::to_string(code) +
                        " ist kein gültiges UTF-8",
                    "als ANSI_1252 gelesen")) {
@@ -351,14 +351,15 @@ bool Reader::onValue(int code, std::string_view raw, std::uint32_t line) {
     }
     const std::string what = "Wert " + quoteValue(raw) + " zu Gruppencode " + std::to_string(code) +
                              " " + parsed.problem;
+    // Reported at the value line, the one that is wrong.
     if (parsed.repaired) {
-        if (!fault(line, what, parsed.repair)) {
+        if (!fault(line + 1, what, parsed.repair)) {
             return false;
         }
         tags.push_back(std::move(*parsed.repaired));
         return true;
     }
-    return fault(line, what, "Tag verworfen");
+    return fault(line + 1, what, "Tag verworfen");
 }
 
 void Reader::resync(std::uint32_t brokenLine, std::string_view brokenText) {

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/text/cp1252.h"
+#include "platform/text/file_io.h"
+#include "platform/text/utf8.h"
+#include "tests/platform/cad/dxf/ezdxf_harness.h"
+
+namespace {
+
+TEST(Cp1252, EveryByteSurvivesTheRoundTripThroughUtf8) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    const std::string utf8 = text::cp1252ToUtf8(all);
+    EXPECT_TRUE(text::isValidUtf8(utf8));
+    EXPECT_EQ(text::utf8ToCp1252(utf8), all);
+}
+
+TEST(Cp1252, KnownCharactersOfTheCodePage) {
+    struct Case {
+        unsigned char byte;
+        char32_t unicode;
+    };
+    const Case cases[] = {
+        {0xE4, U'ä'}, {0xF6, U'ö'}, {0xFC, U'ü'}, {0xDF, U'ß'}, {0xC4, U'Ä'},
+        {0x80, U'€'}, {0x96, U'–'}, {0x84, U'„'}, {0x93, U'“'}, {0x41, U'A'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::cp1252ToUnicode(c.byte), c.unicode) << int(c.byte);
+        EXPECT_EQ(text::unicodeToCp1252(c.unicode), c.byte) << int(c.byte);
+    }
+    EXPECT_EQ(text::cp1252ToUtf8("Gr\xF6\xDF"
+                                 "e \x80"),
+              "Größe €");
+    EXPECT_FALSE(text::unicodeToCp1252(U'漢').has_value());
+}
+
+TEST(Cp1252, UnmappableCharactersGoToTheHandlerOrBecomeQuestionMarks) {
+    EXPECT_EQ(text::utf8ToCp1252("a漢b"), "a?b");
+    const auto braces = [](char32_t cp, std::string& out) {
+        out += "{" + std::to_string(static_cast<unsigned>(cp)) + "}";
+    };
+    EXPECT_EQ(text::utf8ToCp1252("ä漢", braces), "\xE4{28450}");
+    // A malformed byte arrives as U+FFFD.
+    EXPECT_EQ(text::utf8ToCp1252("x\xFFy", braces), "x{65533}y");
+}
+
+TEST(Utf8, ValidationRejectsMalformedSequences) {
+    EXPECT_TRUE(text::isValidUtf8("Größe 漢 😀"));
+    const char* bad[] = {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4 ", "\x80"};
+    for (const char* s : bad) {
+        EXPECT_FALSE(text::isValidUtf8(s)) << s;
+    }
+    std::string out;
+    text::appendUtf8(out, 0x1F600);
+    text::appendUtf8(out, 0xD800);  // a surrogate is no character
+    EXPECT_EQ(out, "😀\xEF\xBF\xBD");
+}
+
+TEST(FileIo, AtomicWriteReplacesTheTargetAndLeavesNoTemporaryFile) {
+    dxftest::ScratchDir dir;
+    const auto target = dir / "a.txt";
+    dxftest::writeBytes(target, "old");
+    const text::FileResult r = text::writeFileAtomically(target, "new contents");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(dxftest::readBytes(target), "new contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    std::string back;
+    ASSERT_TRUE(text::readWholeFile(target, back).ok);
+    EXPECT_EQ(back, "new contents");
+}
+
+TEST(FileIo, FailedWriteKeepsWhatWasThere) {
+    dxftest::ScratchDir dir;
+    // The target is a folder with contents: the rename must fail and leave it intact.
+    const auto target = dir / "folder";
+    std::filesystem::create_directories(target);
+    dxftest::writeBytes(target / "inside.txt", "keep");
+    const text::FileResult r = text::writeFileAtomically(target, "x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("kann nicht ersetzt werden"), std::string::npos) << r.message;
+    EXPECT_EQ(dxftest::readBytes(target / "inside.txt"), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    const text::FileResult missing = text::writeFileAtomically(dir / "no/such/dir/x.txt", "x");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.message.find("no/such/dir/x.txt"), std::string::npos) << missing.message;
+
+    std::string bytes;
+    const text::FileResult unreadable = text::readWholeFile(dir / "nothing.txt", bytes);
+    EXPECT_FALSE(unreadable.ok);
+    EXPECT_NE(unreadable.message.find("kann nicht geöffnet werden"), std::string::npos);
+}
+
+}  // namespace
