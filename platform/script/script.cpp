@@ -56,6 +56,14 @@ bool Script::isAction(const Line& line) {
     return trimLeft(line.text).substr(0, 1) == "@";
 }
 
+void Run::fail(const std::string& what, int line) {
+    if (failed())
+        return;
+    if (line == 0)
+        line = script_.lastLineNumber();
+    failure_ = errorMessage(line, what);
+}
+
 std::string errorMessage(int line, const std::string& what) {
     return "Skriptfehler in Zeile " + std::to_string(line) + ": " + what;
 }

@@ -40,6 +40,24 @@ class Script {
     std::size_t next_ = 0;
 };
 
+// A scripted run: the script every front end reads from, and whether the run has failed. The
+// first failure stops the run: from then on every prompt and dialog ends as if cancelled, and
+// the host program reports the failure and exits without saving.
+class Run {
+  public:
+    explicit Run(Script script) : script_(std::move(script)) {}
+    Script& script() { return script_; }
+    bool failed() const { return !failure_.empty(); }
+    // The message of the first failure ("Skriptfehler in Zeile 12: ...").
+    const std::string& failure() const { return failure_; }
+    // Records a failure at a script line (0: the line taken last); the first one counts.
+    void fail(const std::string& what, int line = 0);
+
+  private:
+    Script script_;
+    std::string failure_;
+};
+
 // "Skriptfehler in Zeile 12: <what>" — the text with which a run that cannot go on stops.
 std::string errorMessage(int line, const std::string& what);
 
