@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/cad/dxf/handle_check.h"
 #include "platform/cad/dxf/tag_reader.h"
 #include "platform/cad/dxf/tag_value.h"
 #include "platform/cad/dxf/tag_writer.h"
@@ -100,6 +101,8 @@ TEST_P(EzdxfSample, ReadsWhatEzdxfWritesAndWritesWhatEzdxfReadsAlike) {
     ASSERT_TRUE(read.ok()) << describe(read.diagnostics);
     EXPECT_TRUE(read.diagnostics.empty()) << describe(read.diagnostics);
     expectSameTagsAsEzdxf(original, *read.file);
+    EXPECT_TRUE(cad::dxf::checkHandles(*read.file).empty())
+        << describe(cad::dxf::checkHandles(*read.file));
 
     const auto written = cad::dxf::writeDxfFile(*read.file, ours);
     ASSERT_TRUE(written.ok) << written.message;
