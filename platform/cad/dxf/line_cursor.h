@@ -35,6 +35,7 @@ class LineCursor {
     // Number of the line last returned by next() (1-based).
     std::uint32_t line() const { return current_; }
     bool atEnd() const { return pos_ >= data_.size(); }
+    std::size_t remainingBytes() const { return data_.size() - pos_; }
 
   private:
     std::string_view data_;

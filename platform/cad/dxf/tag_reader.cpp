@@ -265,6 +265,9 @@ bool Reader::openSection(std::uint32_t line) {
         sectionIndex_.emplace(name, sections_.size());
         sections_.push_back({name, line, {}});
         currentIndex_ = sections_.size() - 1;
+        // Room for the rest of the file at 12 bytes a tag (real files need more): one allocation
+        // instead of a cascade of copies; pages never filled are never touched.
+        current()->tags.reserve(cursor_.remainingBytes() / 12);
     }
     groupStart_ = current()->tags.size();
     skipping_ = false;
@@ -272,6 +275,9 @@ bool Reader::openSection(std::uint32_t line) {
 }
 
 bool Reader::closeSection(std::uint32_t) {
+    if (Section* s = current(); s != nullptr && s->tags.capacity() > 2 * s->tags.size() + 64) {
+        s->tags.shrink_to_fit();  // give back what the generous reservation did not need
+    }
     currentIndex_.reset();
     return true;
 }

@@ -21,7 +21,7 @@ struct ParsedValue {
 // values must already be UTF-8 and are taken as they are.
 ParsedValue parseTagValue(int code, std::string_view text, std::uint32_t line);
 
-// Blanks and tabs removed at both ends.
+// Blanks, tabs and stray carriage returns removed at both ends.
 std::string_view trimBlanks(std::string_view s);
 
 }  // namespace cad::dxf
