@@ -104,6 +104,8 @@ class CString {
             return TextArg{value.s_};
         else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
             return TextArg{CString(value).s_};
+        else if constexpr (std::is_array_v<T>)
+            return TextArg{CString(value).s_};
         else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>)
             return TextArg{value ? CString(value).s_ : std::string("(null)")};
         else

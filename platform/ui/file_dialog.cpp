@@ -54,10 +54,11 @@ INT_PTR CFileDialog::DoModal() {
         } else {
             path = fs::path(m_ofn.lpstrInitialDir) / path;
         }
-        if (!ext.IsEmpty() && !path.has_extension() && !path.filename().empty())
+        std::error_code ec;
+        if (!ext.IsEmpty() && !path.has_extension() && !path.filename().empty() &&
+            !fs::is_directory(path, ec))
             path += "." + ext.GetUtf8();
         const CString shown = CString::FromUtf8(path.string());
-        std::error_code ec;
         const bool exists = fs::exists(path, ec);
         const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
         if ((m_ofn.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) &&
