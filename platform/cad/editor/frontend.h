@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cad::editor {
+
+// One line of input: a text (possibly empty, Enter), the user's Esc, or the end of the input.
+struct Reply {
+    enum class Kind { Text, Cancel, End };
+    Kind kind = Kind::End;
+    std::string text;
+};
+
+// Where the command line talks to somebody: a script or a person at a terminal.
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // Command-line output, as given (texts start lines with "\n" themselves).
+    virtual void print(std::string_view text) = 0;
+    // A blocking notice.
+    virtual void alert(std::string_view text) = 0;
+    // Shows the prompt and reads one line. `atCommand`: the host waits for a command, where the
+    // end of the input is the normal end; at any other prompt it is a missing answer.
+    virtual Reply read(std::string_view prompt, bool atCommand) = 0;
+    // An answer did not fit the prompt. True: ask again; false: the input has failed and the
+    // prompt ends as cancelled.
+    virtual bool rejected(const std::string& message) = 0;
+    // True once when the user pressed Esc (or Ctrl-C) since the last call.
+    virtual bool userBreak() = 0;
+    // The status-bar progress meter.
+    virtual void progressStart(std::string_view label) = 0;
+    virtual void progressPosition(int percent) = 0;
+    virtual void progressEnd() = 0;
+};
+
+// A front end that answers nothing and prints nowhere (before the host program has chosen one).
+class NullFrontEnd : public FrontEnd {
+  public:
+    void print(std::string_view) override {}
+    void alert(std::string_view) override {}
+    Reply read(std::string_view, bool) override { return {}; }
+    bool rejected(const std::string&) override { return false; }
+    bool userBreak() override { return false; }
+    void progressStart(std::string_view) override {}
+    void progressPosition(int) override {}
+    void progressEnd() override {}
+};
+
+}  // namespace cad::editor

@@ -1,0 +1,268 @@
+// Host commands without drawing geometry: REGEN, SHADE, HANDLES, system variables by name, LIST,
+// ERASE and the drawing files (OPEN, NEW, SAVE, SAVEAS, CLOSE, QUIT).
+#include <memory>
+
+#include "command.h"
+#include "document.h"
+#include "input.h"
+#include "listing.h"
+#include "processor.h"
+#include "session.h"
+
+namespace cad::editor {
+
+std::unique_ptr<Command> makeUcsCommand();
+std::unique_ptr<Command> makePlineCommand();
+std::unique_ptr<Command> makeHatchCommand();
+std::unique_ptr<Command> makeUndoCommand();
+std::unique_ptr<Command> makeUCommand();
+std::unique_ptr<Command> makeLayerCommand();
+
+namespace {
+
+// A command that does its work at once.
+class Immediate : public Command {
+  public:
+    std::string prompt(const Context&) const override { return ""; }
+    Result feed(const Token&, Context&) override { return Result::done(); }
+    bool recorded() const override { return false; }
+};
+
+class RegenCommand : public Immediate {
+  public:
+    Result start(Context& ctx) override {
+        ctx.print("\nModell wird regeneriert.");
+        return Result::done();
+    }
+};
+
+class ShadeCommand : public Immediate {
+  public:
+    Result start(Context& ctx) override {
+        ctx.print("\nAnsicht schattiert.");
+        return Result::done();
+    }
+};
+
+class HandlesCommand : public Command {
+  public:
+    std::string prompt(const Context&) const override {
+        return "Referenzen sind aktiviert. Option eingeben [EIN] <EIN>: ";
+    }
+    Result feed(const Token& t, Context&) override {
+        if (t.isEnter() || isOption(t, {"ON", "EIN"}))
+            return Result::done();
+        return Result::retry("\nReferenzen lassen sich nicht ausschalten.");
+    }
+    bool recorded() const override { return false; }
+};
+
+class VariableCommand : public Command {
+  public:
+    explicit VariableCommand(const VarDefinition& def) : def_(def) {}
+
+    Result start(Context& ctx) override {
+        if (!def_.readOnly)
+            return Result::more();
+        ctx.print("\n" + std::string(def_.name) + " = " +
+                  formatValue(ctx.doc.getVar(def_.name).value_or(def_.initial)) +
+                  " (schreibgeschützt)");
+        return Result::done();
+    }
+
+    std::string prompt(const Context& ctx) const override {
+        return "Neuen Wert für " + std::string(def_.name) + " eingeben <" +
+               formatValue(ctx.doc.getVar(def_.name).value_or(def_.initial)) + ">: ";
+    }
+
+    Result feed(const Token& t, Context& ctx) override {
+        if (t.isEnter())
+            return Result::done();
+        VarValue v;
+        switch (def_.type) {
+            case VarType::Int: {
+                const auto i = intOf(t);
+                if (!i)
+                    return Result::retry("\nErfordert eine ganze Zahl.");
+                v = static_cast<int>(*i);
+                break;
+            }
+            case VarType::Real: {
+                const auto d = realOf(t);
+                if (!d)
+                    return Result::retry(msg::kNumberRequired);
+                v = *d;
+                break;
+            }
+            case VarType::Text:
+                if (!t.text())
+                    return Result::retry("\nText erwartet.");
+                v = *t.text();
+                break;
+            case VarType::Point: {
+                const auto p = pointOf(t, ctx.doc);
+                if (!p)
+                    return Result::retry(msg::kPointRequired);
+                v = *p;
+                break;
+            }
+        }
+        const VarStatus s = ctx.doc.setVar(def_.name, v);
+        if (s == VarStatus::Ok)
+            return Result::done();
+        if (std::string_view(def_.name) == "CLAYER")
+            return Result::retry("\nKein Layer namens \"" + t.display() +
+                                 "\" oder der Layer ist gefroren.");
+        return Result::retry("\nUngültiger Wert für " + std::string(def_.name) + ".");
+    }
+
+  private:
+    const VarDefinition& def_;
+};
+
+// Selects objects until an empty answer, then acts on them.
+class SelectingCommand : public Command {
+  public:
+    std::string prompt(const Context&) const override { return "Objekte wählen: "; }
+    Result feed(const Token& t, Context& ctx) override {
+        if (t.isEnter())
+            return act(ctx);
+        const std::size_t before = ids_.size();
+        if (!selectionOf(t, ctx.doc, ids_))
+            return Result::retry("\nKein Objekt gefunden.");
+        ctx.print("\n" + std::to_string(ids_.size() - before) + " gefunden");
+        return Result::more();
+    }
+
+  protected:
+    virtual Result act(Context& ctx) = 0;
+    std::vector<AcDbObjectId> ids_;
+};
+
+class ListCommand : public SelectingCommand {
+  public:
+    bool recorded() const override { return false; }
+
+  protected:
+    Result act(Context& ctx) override {
+        for (const AcDbObjectId& id : ids_)
+            if (const auto* e = AcDbEntity::cast(ctx.doc.database().objectAt(id)))
+                ctx.print(describeEntity(*e));
+        return Result::done();
+    }
+};
+
+class EraseCommand : public SelectingCommand {
+  protected:
+    Result act(Context& ctx) override {
+        for (const AcDbObjectId& id : ids_)
+            ctx.doc.database().setErased(id, true);
+        return Result::done();
+    }
+};
+
+class OpenCommand : public Command {
+  public:
+    std::string prompt(const Context&) const override {
+        return "Name der zu öffnenden Zeichnung eingeben: ";
+    }
+    Result feed(const Token& t, Context& ctx) override {
+        if (!t.text() || t.isEnter())
+            return Result::retry("\nDateiname erwartet.");
+        std::string error;
+        Document* doc = ctx.session.openDrawing(*t.text(), error);
+        if (!doc)
+            return Result::error("\n" + error);
+        ctx.print(drawingSummary(doc->database()));
+        return Result::done();
+    }
+    bool recorded() const override { return false; }
+};
+
+class NewCommand : public Immediate {
+  public:
+    Result start(Context& ctx) override {
+        ctx.session.newDrawing();
+        return Result::done();
+    }
+};
+
+Result saveTo(Context& ctx, Document& doc, const std::filesystem::path& path) {
+    DrawingFiles& files = ctx.session.files();
+    std::string error;
+    if (!files.save || !files.save(doc.database(), path, error))
+        return Result::error("\nZeichnung kann nicht gesichert werden: " +
+                             (error.empty() ? path.string() : error));
+    doc.setPath(path);
+    ctx.print("\nZeichnung gesichert: " + doc.path().string());
+    return Result::done();
+}
+
+class SaveCommand : public Immediate {
+  public:
+    Result start(Context& ctx) override { return saveTo(ctx, ctx.doc, ctx.doc.path()); }
+};
+
+class SaveAsCommand : public Command {
+  public:
+    std::string prompt(const Context& ctx) const override {
+        return "Dateiname eingeben <" + ctx.doc.path().string() + ">: ";
+    }
+    Result feed(const Token& t, Context& ctx) override {
+        if (t.isEnter())
+            return saveTo(ctx, ctx.doc, ctx.doc.path());
+        if (!t.text())
+            return Result::retry("\nDateiname erwartet.");
+        return saveTo(ctx, ctx.doc, *t.text());
+    }
+    bool recorded() const override { return false; }
+};
+
+class CloseCommand : public Immediate {
+  public:
+    Result start(Context& ctx) override {
+        ctx.session.documents().close(ctx.doc);
+        return Result::done();
+    }
+};
+
+class QuitCommand : public Immediate {
+  public:
+    Result start(Context& ctx) override {
+        ctx.session.requestQuit();
+        return Result::done();
+    }
+};
+
+template <class T>
+std::unique_ptr<Command> make() {
+    return std::make_unique<T>();
+}
+
+}  // namespace
+
+std::unique_ptr<Command> makeVariableCommand(const VarDefinition& def) {
+    return std::make_unique<VariableCommand>(def);
+}
+
+void registerHostCommands(CommandProcessor& p) {
+    p.add({"UCS", "BKS"}, makeUcsCommand);
+    p.add({"PLINE", "PLINIE", "PL"}, makePlineCommand);
+    p.add({"HATCH", "SCHRAFF", "-HATCH", "-SCHRAFF"}, makeHatchCommand);
+    p.add({"UNDO", "ZURÜCK"}, makeUndoCommand);
+    p.add({"U"}, makeUCommand);
+    p.add({"LAYER", "-LAYER"}, makeLayerCommand);
+    p.add({"REGEN", "REGENALL"}, make<RegenCommand>);
+    p.add({"SHADE", "SHADEMODE"}, make<ShadeCommand>);
+    p.add({"HANDLES"}, make<HandlesCommand>);
+    p.add({"LIST", "LISTE"}, make<ListCommand>);
+    p.add({"ERASE", "LÖSCHEN"}, make<EraseCommand>);
+    p.add({"OPEN", "ÖFFNEN"}, make<OpenCommand>);
+    p.add({"NEW", "NEU"}, make<NewCommand>);
+    p.add({"SAVE", "QSAVE", "SICHERN", "KSICH"}, make<SaveCommand>);
+    p.add({"SAVEAS", "SICHALS"}, make<SaveAsCommand>);
+    p.add({"CLOSE", "SCHLIESSEN"}, make<CloseCommand>);
+    p.add({"QUIT", "EXIT", "BEENDEN"}, make<QuitCommand>);
+}
+
+}  // namespace cad::editor

@@ -1,0 +1,215 @@
+#include "processor.h"
+
+#include "document.h"
+#include "platform/cad/api/adscodes.h"
+#include "session.h"
+
+namespace cad::editor {
+
+std::unique_ptr<Command> makeVariableCommand(const VarDefinition& def);
+
+void Context::print(const std::string& text) const {
+    session.print(text);
+}
+
+CommandProcessor::CommandProcessor(Session& session) : session_(session) {}
+
+CommandProcessor::~CommandProcessor() = default;
+
+void CommandProcessor::add(std::initializer_list<const char*> names, CommandFactory factory) {
+    for (const char* n : names)
+        factories_[commandKey(n)] = factory;
+}
+
+bool CommandProcessor::isCommand(std::string_view name) const {
+    const std::string key = commandKey(name);
+    return factories_.count(key) != 0 || findVariable(key) != nullptr;
+}
+
+std::unique_ptr<Command> CommandProcessor::create(const std::string& name) const {
+    const std::string key = commandKey(name);
+    if (key.empty())
+        return nullptr;
+    if (auto it = factories_.find(key); it != factories_.end())
+        return it->second();
+    if (const VarDefinition* def = findVariable(key))
+        return makeVariableCommand(*def);
+    return nullptr;
+}
+
+namespace {
+std::string withoutNewline(const std::string& s) {
+    return !s.empty() && s.front() == '\n' ? s.substr(1) : s;
+}
+
+std::string unknownCommand(const std::string& name) {
+    return "\nUnbekannter Befehl \"" + commandKey(name) + "\".  Drücken Sie F1 für Hilfe.";
+}
+}  // namespace
+
+void CommandProcessor::cancel() {
+    pending_.reset();
+    pendingUndo_.reset();
+}
+
+void CommandProcessor::finishPending(Context& ctx) {
+    if (pendingUndo_)
+        ctx.doc.undo().push(std::move(*pendingUndo_));
+    pendingUndo_.reset();
+    pending_.reset();
+}
+
+bool CommandProcessor::settle(const Result& r, Context& ctx, bool& failed) {
+    switch (r.step) {
+        case Result::Step::More:
+            return true;
+        case Result::Step::Done:
+            finishPending(ctx);
+            return false;
+        case Result::Step::Retry:
+        case Result::Step::Error:
+            ctx.print(r.message);
+            cancel();
+            failed = true;
+            return false;
+    }
+    return false;
+}
+
+int CommandProcessor::runList(const std::vector<Token>& tokens) {
+    Document* doc = session_.document();
+    if (!doc) {
+        session_.print("\nKeine Zeichnung geöffnet.");
+        return RTERROR;
+    }
+    if (tokens.empty()) {
+        cancel();
+        return RTNORM;
+    }
+    Context ctx{session_, *doc};
+    const auto echoVar = doc->getVar("CMDECHO");
+    const bool echo = echoVar && std::get<int>(*echoVar) != 0;
+    for (const Token& token : tokens) {
+        bool failed = false;
+        if (!pending_) {
+            if (token.isEnter())
+                continue;
+            const std::string* name = token.text();
+            if (!name) {
+                ctx.print("\nBefehlsname erwartet, nicht \"" + token.display() + "\".");
+                return RTERROR;
+            }
+            std::unique_ptr<Command> cmd = create(*name);
+            if (!cmd) {
+                ctx.print(unknownCommand(*name));
+                return RTERROR;
+            }
+            pending_ = std::move(cmd);
+            pendingFromList_ = true;
+            if (depth_ == 0 && pending_->recorded())
+                pendingUndo_ = doc->undo().capture(doc->database(), doc->ucs(), commandKey(*name));
+            if (echo)
+                ctx.print("\nBefehl: " + *name);
+            settle(pending_->start(ctx), ctx, failed);
+        } else {
+            if (echo)
+                ctx.print("\n" + pending_->prompt(ctx) + token.display());
+            settle(pending_->feed(token, ctx), ctx, failed);
+        }
+        if (failed)
+            return RTERROR;
+        if (session_.document() != doc)
+            return RTNORM;  // the command closed or replaced the drawing
+    }
+    return RTNORM;
+}
+
+void CommandProcessor::drivePending() {
+    FrontEnd& fe = session_.frontEnd();
+    while (pending_) {
+        Document* doc = session_.document();
+        if (!doc) {
+            cancel();
+            return;
+        }
+        Context ctx{session_, *doc};
+        const Reply reply = fe.read("\n" + pending_->prompt(ctx), false);
+        if (reply.kind != Reply::Kind::Text) {
+            cancel();
+            return;
+        }
+        Result r = pending_->feed(Token(reply.text), ctx);
+        while (r.step == Result::Step::Retry) {
+            if (!fe.rejected(withoutNewline(r.message))) {
+                cancel();
+                return;
+            }
+            const Reply again = fe.read("\n" + pending_->prompt(ctx), false);
+            if (again.kind != Reply::Kind::Text) {
+                cancel();
+                return;
+            }
+            r = pending_->feed(Token(again.text), ctx);
+        }
+        bool failed = false;
+        settle(r, ctx, failed);
+    }
+}
+
+void CommandProcessor::runTyped(const std::string& line) {
+    const std::string key = commandKey(line);
+    if (key.empty())
+        return;
+    if (!session_.document())
+        session_.newDrawing();
+    Document& doc = *session_.document();
+    if (std::unique_ptr<Command> cmd = create(line)) {
+        Context ctx{session_, doc};
+        pending_ = std::move(cmd);
+        pendingFromList_ = false;
+        pendingUndo_.reset();
+        if (pending_->recorded())
+            pendingUndo_ = doc.undo().capture(doc.database(), doc.ucs(), key);
+        ++depth_;
+        bool failed = false;
+        const Result r = pending_->start(ctx);
+        if (r.step == Result::Step::Retry || r.step == Result::Step::Error) {
+            ctx.print(r.message);
+            cancel();
+        } else if (settle(r, ctx, failed)) {
+            drivePending();
+        }
+        --depth_;
+        return;
+    }
+    if (session_.functions().run) {
+        std::optional<UndoStep> undo = doc.undo().capture(doc.database(), doc.ucs(), key);
+        ++depth_;
+        const bool found = session_.functions().run("C:" + key);
+        --depth_;
+        if (found) {
+            if (undo && session_.document() == &doc)
+                doc.undo().push(std::move(*undo));
+            drivePending();
+            return;
+        }
+    }
+    const std::string message = unknownCommand(line);
+    session_.frontEnd().rejected(withoutNewline(message));
+}
+
+void CommandProcessor::commandLoop() {
+    FrontEnd& fe = session_.frontEnd();
+    while (!session_.quitRequested()) {
+        if (pending_)
+            drivePending();
+        const Reply reply = fe.read("\nBefehl: ", true);
+        if (reply.kind == Reply::Kind::End)
+            break;
+        if (reply.kind == Reply::Kind::Cancel)
+            continue;
+        runTyped(reply.text);
+    }
+}
+
+}  // namespace cad::editor

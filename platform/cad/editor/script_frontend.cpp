@@ -1,0 +1,91 @@
+#include "script_frontend.h"
+
+#include "platform/cad/core/database.h"
+
+namespace cad::editor {
+
+namespace {
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+}  // namespace
+
+void ScriptFrontEnd::print(std::string_view text) {
+    out_ << text;
+    out_.flush();
+}
+
+void ScriptFrontEnd::alert(std::string_view text) {
+    out_ << "\n[Meldung] " << text << "\n";
+    out_.flush();
+}
+
+bool ScriptFrontEnd::nextIsBreak() const {
+    const script::Line* line = run_.script().peek();
+    return line && equalsNoCase(trimmed(line->text), "@break");
+}
+
+Reply ScriptFrontEnd::read(std::string_view prompt, bool atCommand) {
+    if (run_.failed())
+        return {atCommand ? Reply::Kind::End : Reply::Kind::Cancel, {}};
+    prompt_ = std::string(prompt);
+    out_ << prompt;
+    script::Script& script = run_.script();
+    const script::Line* line = script.peek();
+    if (!line) {
+        out_ << "\n";
+        if (atCommand)
+            return {Reply::Kind::End, {}};
+        std::string p(trimmed(prompt));
+        while (!p.empty() && (p.back() == ' ' || p.back() == ':'))
+            p.pop_back();
+        run_.fail("das Skript endet, die Eingabeaufforderung \"" + p + "\" bleibt ohne Antwort",
+                  script.lastLineNumber());
+        out_ << run_.failure() << "\n";
+        return {Reply::Kind::Cancel, {}};
+    }
+    if (nextIsBreak()) {
+        script.take();
+        out_ << "*Abbruch*\n";
+        return {Reply::Kind::Cancel, {}};
+    }
+    if (script::Script::isAction(*line)) {
+        const script::Line& action = script.take();
+        run_.fail("die Aktion \"" + action.text + "\" hat keinen offenen Dialog", action.number);
+        out_ << "\n" << run_.failure() << "\n";
+        return {atCommand ? Reply::Kind::End : Reply::Kind::Cancel, {}};
+    }
+    const script::Line& taken = script.take();
+    out_ << taken.text << "\n";
+    out_.flush();
+    return {Reply::Kind::Text, taken.text};
+}
+
+bool ScriptFrontEnd::rejected(const std::string& message) {
+    std::string p(trimmed(prompt_));
+    while (!p.empty() && (p.back() == ' ' || p.back() == ':'))
+        p.pop_back();
+    run_.fail(message + " (Eingabeaufforderung \"" + p + "\")");
+    out_ << "\n" << run_.failure() << "\n";
+    out_.flush();
+    return false;
+}
+
+bool ScriptFrontEnd::userBreak() {
+    if (run_.failed())
+        return true;
+    if (!nextIsBreak())
+        return false;
+    run_.script().take();
+    out_ << "\n*Abbruch*\n";
+    return true;
+}
+
+void ScriptFrontEnd::progressStart(std::string_view label) {
+    out_ << "\n" << label << "\n";
+    out_.flush();
+}
+
+}  // namespace cad::editor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+
+#include "frontend.h"
+#include "platform/script/script.h"
+
+namespace cad::editor {
+
+// The command line read from a script run. Prompts and answers are echoed to the transcript so
+// that it reads like a command-line history; "@break" is the user's Esc; a prompt without an
+// answer, or an answer that does not fit, fails the run with the script line.
+class ScriptFrontEnd : public FrontEnd {
+  public:
+    ScriptFrontEnd(script::Run& run, std::ostream& transcript) : run_(run), out_(transcript) {}
+
+    void print(std::string_view text) override;
+    void alert(std::string_view text) override;
+    Reply read(std::string_view prompt, bool atCommand) override;
+    bool rejected(const std::string& message) override;
+    bool userBreak() override;
+    void progressStart(std::string_view label) override;
+    void progressPosition(int) override {}
+    void progressEnd() override {}
+
+  private:
+    bool nextIsBreak() const;
+
+    script::Run& run_;
+    std::ostream& out_;
+    std::string prompt_;
+};
+
+}  // namespace cad::editor

@@ -1,0 +1,51 @@
+#include "session.h"
+
+namespace cad::editor {
+
+namespace {
+Session* gCurrent = nullptr;  // the one session of the process, set while it lives
+}
+
+Session::Session() : commands_(*this) {
+    gCurrent = this;
+    registerHostCommands(commands_);
+}
+
+Session::~Session() {
+    documents_.closeAll();
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+Session* Session::current() {
+    return gCurrent;
+}
+
+Document* Session::newDrawing() {
+    int n = 1;
+    auto taken = [&](int k) {
+        for (Document* d : documents_.documents())
+            if (!d->isTitled() && d->fileName() == "Zeichnung" + std::to_string(k) + ".dxf")
+                return true;
+        return false;
+    };
+    while (taken(n))
+        ++n;
+    auto doc = std::make_unique<Document>(nullptr, std::filesystem::path());
+    doc->setUntitledName("Zeichnung" + std::to_string(n) + ".dxf");
+    Document& d = documents_.add(std::move(doc));
+    return &d;
+}
+
+Document* Session::openDrawing(const std::filesystem::path& path, std::string& error) {
+    if (!files_.load) {
+        error = "Zeichnungen können nicht gelesen werden.";
+        return nullptr;
+    }
+    std::unique_ptr<AcDbDatabase> db = files_.load(path, error);
+    if (!db)
+        return nullptr;
+    return &documents_.add(std::make_unique<Document>(std::move(db), path));
+}
+
+}  // namespace cad::editor

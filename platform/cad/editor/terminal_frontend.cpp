@@ -1,0 +1,110 @@
+#include "terminal_frontend.h"
+
+#include <csignal>
+
+namespace cad::editor {
+
+namespace {
+
+volatile std::sig_atomic_t gBreak = 0;  // set by the signal handler only
+
+extern "C" void onInterrupt(int) {
+    gBreak = 1;
+}
+
+}  // namespace
+
+void installBreakHandler() {
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+TerminalFrontEnd::TerminalFrontEnd(std::istream& in, std::ostream& out, bool interactiveTerminal)
+    : in_(in), out_(out), tty_(interactiveTerminal) {}
+
+TerminalFrontEnd::~TerminalFrontEnd() = default;
+
+void TerminalFrontEnd::print(std::string_view text) {
+    out_ << text;
+    out_.flush();
+}
+
+void TerminalFrontEnd::alert(std::string_view text) {
+    out_ << "\n[Meldung] " << text << "\n";
+    if (tty_) {
+        out_ << "(Eingabetaste) ";
+        out_.flush();
+        std::string ignored;
+        std::getline(in_, ignored);
+    }
+    out_.flush();
+}
+
+Reply TerminalFrontEnd::read(std::string_view prompt, bool atCommand) {
+    gBreak = 0;
+    out_ << prompt;
+    out_.flush();
+    std::string line;
+    if (!std::getline(in_, line)) {
+        out_ << "\n";
+        return {atCommand ? Reply::Kind::End : Reply::Kind::Cancel, {}};
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (gBreak || line.find('\x1b') != std::string::npos) {
+        gBreak = 0;
+        out_ << "*Abbruch*\n";
+        return {Reply::Kind::Cancel, {}};
+    }
+    if (!tty_)
+        out_ << line << "\n";
+    return {Reply::Kind::Text, line};
+}
+
+bool TerminalFrontEnd::rejected(const std::string& message) {
+    out_ << "\n" << message << "\n";
+    return !in_.eof();
+}
+
+bool TerminalFrontEnd::userBreak() {
+    if (!gBreak)
+        return false;
+    gBreak = 0;
+    return true;
+}
+
+void TerminalFrontEnd::progressStart(std::string_view label) {
+    label_ = label;
+    shown_ = -1;
+    out_ << "\n" << label_;
+    if (!tty_)
+        out_ << "\n";
+    out_.flush();
+    progressPosition(0);
+}
+
+void TerminalFrontEnd::progressPosition(int percent) {
+    if (!tty_)
+        return;
+    percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    if (percent == shown_)
+        return;
+    shown_ = percent;
+    constexpr int kWidth = 30;
+    const int filled = percent * kWidth / 100;
+    out_ << "\r" << label_ << " [" << std::string(filled, '#') << std::string(kWidth - filled, '.')
+         << "] " << percent << "%";
+    out_.flush();
+}
+
+void TerminalFrontEnd::progressEnd() {
+    if (tty_)
+        out_ << "\r\x1b[K";
+    out_.flush();
+    shown_ = -1;
+}
+
+}  // namespace cad::editor

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "frontend.h"
+
+namespace cad::editor {
+
+// A person at a terminal: prompts on the output, answers from the input, Ctrl-C (or a line
+// holding Esc) as the user break, and a text progress bar.
+class TerminalFrontEnd : public FrontEnd {
+  public:
+    TerminalFrontEnd(std::istream& in, std::ostream& out, bool interactiveTerminal);
+    ~TerminalFrontEnd() override;
+
+    void print(std::string_view text) override;
+    void alert(std::string_view text) override;
+    Reply read(std::string_view prompt, bool atCommand) override;
+    bool rejected(const std::string& message) override;
+    bool userBreak() override;
+    void progressStart(std::string_view label) override;
+    void progressPosition(int percent) override;
+    void progressEnd() override;
+
+  private:
+    std::istream& in_;
+    std::ostream& out_;
+    bool tty_;
+    std::string label_;
+    int shown_ = -1;
+};
+
+// Routes Ctrl-C to the user break instead of ending the program (for the terminal front end).
+void installBreakHandler();
+
+}  // namespace cad::editor
