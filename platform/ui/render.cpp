@@ -88,7 +88,9 @@ std::string renderControl(const ControlState& c) {
             break;
         }
         case ControlKind::Spin:
-            s = label(c) + "[auf/ab " + std::to_string(c.pos) + "]";
+            // With a buddy the number stands in the buddy's edit.
+            s = label(c) +
+                (c.buddy != 0 ? std::string("[auf/ab]") : "[auf/ab " + std::to_string(c.pos) + "]");
             break;
         case ControlKind::Date:
         case ControlKind::Time:

@@ -54,7 +54,10 @@ std::optional<std::string> TerminalFrontEnd::readLine(const std::string& prompt)
 std::string TerminalFrontEnd::interpret(ModalWindow& window, const std::string& input) {
     const std::string word = lower(input);
     std::string line = input;
-    if (word == "enter" || word == "esc" || word == "f1")
+    // The F1 key arrives as an escape sequence (xterm, tmux, the Linux console).
+    if (input == "\x1bOP" || input == "\x1b[11~" || input == "\x1b[[A")
+        line = "help";
+    else if (word == "enter" || word == "esc" || word == "f1")
         line = "key " + word;
     else if (word == "help" || word == "hilfe")
         line = "help";

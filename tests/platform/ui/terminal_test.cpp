@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/ui/frontend.h"
@@ -67,4 +68,14 @@ TEST_F(TerminalUi, FileDialogAsksForAName) {
     EXPECT_NE(out_.str().find("*** Öffnen ***\n    Alle Dateien (*.*)  *.*\nDateiname"),
               std::string::npos)
         << out_.str();
+}
+
+TEST_F(TerminalUi, TheF1KeyAsksForHelp) {
+    for (const char* f1 : {"\x1bOP", "\x1b[11~", "f1", "help"}) {
+        log_.events.clear();
+        start(std::string(f1) + "\nesc\n");
+        ui::sample::CBeispielDlg dlg(log_);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(std::count(log_.events.begin(), log_.events.end(), "Hilfe Gebaeude"), 1) << f1;
+    }
 }
