@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -12,6 +13,18 @@
 namespace cad::codec::detail {
 
 constexpr double kDegree = 57.29577951308232;
+
+// Angles are degrees in the lists and radians in the objects. Degrees that come back within a
+// billionth of a degree of a round value are taken as that value, so that 30 stays 30 on a round
+// trip rather than 29.999999999999996.
+inline double radiansFromDegrees(double degrees) {
+    return degrees / kDegree;
+}
+inline double degreesFromRadians(double radians) {
+    const double d = radians * kDegree;
+    const double snapped = std::round(d * 1e9) / 1e9;
+    return std::fabs(snapped - d) <= 1e-12 * std::max(1.0, std::fabs(d)) ? snapped : d;
+}
 
 // Builds an object's list.
 class Out {

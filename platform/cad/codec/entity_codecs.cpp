@@ -343,7 +343,7 @@ void encodeMText(const AcDbObject& o, Out& out) {
     out.marker("AcDbMText");
     out.point(10, e.location());
     out.real(40, e.textHeight());
-    out.real(41, e.width());
+    out.realIf(41, e.width(), 0.0);
     out.int16(71, e.attachment());
     out.int16(72, 1);
     // Contents in chunks of 250 bytes: group 3 for all but the last, group 1 for the last.
@@ -421,7 +421,7 @@ Take takeMText(AcDbObject& o, const TypedValue& v, In& in) {
             return Take::Taken;
         case 50:
             if (in.real(v, d))
-                in.angle = d / kDegree;  // applied at the end
+                in.angle = radiansFromDegrees(d);  // applied at the end
             return Take::Taken;
         default:
             return Take::Unknown;
@@ -444,7 +444,7 @@ void encodeText(const AcDbObject& o, Out& out) {
     out.point(10, toOcs(e.normal(), e.position()));
     out.real(40, e.height());
     out.text(1, e.textString());
-    out.realIf(50, e.rotation() * kDegree, 0.0);
+    out.realIf(50, degreesFromRadians(e.rotation()), 0.0);
     if (e.textStyle() != "Standard")
         out.text(7, e.textStyle());
     if (e.horizontalMode() != 0)
@@ -480,7 +480,7 @@ Take takeText(AcDbObject& o, const TypedValue& v, In& in) {
             return Take::Taken;
         case 50:
             if (in.real(v, d))
-                e.setRotation(d / kDegree);
+                e.setRotation(radiansFromDegrees(d));
             return Take::Taken;
         case 7:
             if (in.text(v, s))
@@ -529,7 +529,7 @@ void encodeInsert(const AcDbObject& o, Out& out) {
     out.realIf(41, s.x, 1.0);
     out.realIf(42, s.y, 1.0);
     out.realIf(43, s.z, 1.0);
-    out.realIf(50, e.rotation() * kDegree, 0.0);
+    out.realIf(50, degreesFromRadians(e.rotation()), 0.0);
     out.normalIf(e.normal());
     out.unmodelled(o, "AcDbBlockReference");
 }
@@ -566,7 +566,7 @@ Take takeInsert(AcDbObject& o, const TypedValue& v, In& in) {
             return Take::Taken;
         case 50:
             if (in.real(v, d))
-                e.setRotation(d / kDegree);
+                e.setRotation(radiansFromDegrees(d));
             return Take::Taken;
         case 210:
             if (in.point(v, p))
@@ -622,7 +622,7 @@ void encodeHatch(const AcDbObject& o, Out& out) {
     out.int16(75, e.hatchStyle());
     out.int16(76, e.patternType());
     if (!e.isSolidFill()) {
-        out.real(52, e.patternAngle() * kDegree);
+        out.real(52, degreesFromRadians(e.patternAngle()));
         out.real(41, e.patternScale());
         out.int16(77, 0);
         for (const TypedValue& v : e.patternDefinition())
@@ -753,7 +753,7 @@ Take takeHatch(AcDbObject& o, const TypedValue& v, In& in) {
                     return Take::Taken;
                 case 52:
                     if (in.real(v, d))
-                        e.setPatternAngle(d / kDegree);
+                        e.setPatternAngle(radiansFromDegrees(d));
                     return Take::Taken;
                 case 41:
                     if (in.real(v, d))

@@ -60,6 +60,8 @@ void encodeTable(const AcDbObject& o, Out& out) {
 
 Take takeTable(AcDbObject&, const TypedValue& v, In& in) {
     long i;
+    if (v.code == 2)
+        return Take::Taken;  // the table's name, fixed when it was made
     if (v.code == 70 && in.subclass != "AcDbDimStyleTable") {
         in.integer(v, i);  // the count follows from the records
         return Take::Taken;

@@ -291,6 +291,15 @@ void AcDbDatabase::setHeaderVariable(const std::string& name, cad::TypedValueLis
     header_.push_back({name, std::move(values)});
 }
 
+void AcDbDatabase::setKeptSection(const std::string& name, cad::TypedValueList values) {
+    for (auto& k : kept_)
+        if (k.name == name) {
+            k.values = std::move(values);
+            return;
+        }
+    kept_.push_back({name, std::move(values)});
+}
+
 std::string AcDbDatabase::clayer() const {
     const cad::TypedValueList* v = headerVariable("$CLAYER");
     if (v && !v->empty())

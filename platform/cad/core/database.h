@@ -119,6 +119,11 @@ class AcDbDatabase {
     int insunits() const;
     void setInsunits(int units);
 
+    // Sections of a file that the database does not model (classes, thumbnail), kept as read
+    // and written back.
+    const std::vector<AcDbHeaderVariable>& keptSections() const { return kept_; }
+    void setKeptSection(const std::string& name, cad::TypedValueList values);
+
     // --- cloning and undo ------------------------------------------------------------------
     // Copies the entities into the owner block (model space) with new handles.
     Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner,
@@ -139,6 +144,7 @@ class AcDbDatabase {
     std::vector<AcDbObjectId> tables_;
     AcDbObjectId namedObjects_;
     std::vector<AcDbHeaderVariable> header_;
+    std::vector<AcDbHeaderVariable> kept_;
 };
 
 // The contents of a database at one moment, for undo.

@@ -33,6 +33,8 @@ class AcDbDictionary : public AcDbObject {
         AcDbObjectId id;
     };
     std::vector<Entry> entries() const;
+    // Every entry as stored, also those whose object is missing or erased.
+    const std::vector<Entry>& rawEntries() const { return entries_; }
     // Entry attached as read from a file, without ownership checks.
     void attachEntry(std::string key, AcDbObjectId id) { entries_.push_back({std::move(key), id}); }
     bool treatElementsAsHard() const { return hardOwner_; }

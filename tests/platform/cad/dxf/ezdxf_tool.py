@@ -7,6 +7,10 @@ Run with /usr/bin/python3:
   ezdxf_tool.py dump FILE.dxf      what ezdxf reads, as stable JSON
   ezdxf_tool.py tags FILE.dxf      every tag as "code<TAB>value", text decoded
   ezdxf_tool.py kinds              the sample kinds
+  ezdxf_tool.py compare A.dxf B.dxf  entities, Xdata, dictionaries and Xrecords of B equal A's
+                                   (by handle, defaults filled in, numbers to 1e-9)
+  ezdxf_tool.py world-faces FILE.dxf  every 3DFACE of model space with its corners in world
+                                   coordinates, block references resolved by ezdxf
 
 Exit codes: 0 fine, 1 check failed, 2 usage or unsupported request.
 """
@@ -248,6 +252,92 @@ def tags(path):
     return 0
 
 
+def same(a, b):
+    if isinstance(a, (list, tuple)) and isinstance(b, (list, tuple)):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)):
+        return math.isclose(a, b, rel_tol=1e-9, abs_tol=1e-9)
+    return a == b
+
+
+def attribs_with_defaults(e, keys):
+    result = {}
+    for key in keys:
+        default = None
+        definition = e.DXFATTRIBS.get(key)
+        if definition is not None:
+            default = definition.default
+        result[key] = plain(e.dxf.get(key, default))
+    return result
+
+
+# Attributes that say where an object sits, not what it is.
+IGNORED = {"owner", "handle"}
+
+
+def entity_index(doc):
+    index = {}
+    for layout in [doc.modelspace()] + [b for b in doc.blocks]:
+        for e in layout:
+            index[e.dxf.handle] = e
+    return index
+
+
+def compare(path_a, path_b):
+    doc_a, _ = recover.readfile(path_a)
+    doc_b, _ = recover.readfile(path_b)
+    problems = []
+    ents_b = entity_index(doc_b)
+    for handle, a in entity_index(doc_a).items():
+        b = ents_b.get(handle)
+        if b is None:
+            problems.append(f"{a.dxftype()} {handle} missing")
+            continue
+        if a.dxftype() != b.dxftype():
+            problems.append(f"{handle}: type {a.dxftype()} != {b.dxftype()}")
+            continue
+        keys = (set(a.dxf.all_existing_dxf_attribs()) | set(b.dxf.all_existing_dxf_attribs())) - IGNORED
+        va, vb = attribs_with_defaults(a, keys), attribs_with_defaults(b, keys)
+        for key in sorted(keys):
+            if not same(va[key], vb[key]):
+                problems.append(f"{a.dxftype()} {handle}.{key}: {va[key]!r} != {vb[key]!r}")
+        if not same(dump_xdata(a), dump_xdata(b)):
+            problems.append(f"{handle}: xdata {dump_xdata(a)} != {dump_xdata(b)}")
+        if a.dxftype() == "POLYLINE":
+            pa = [plain(list(v.dxf.location)) for v in a.vertices]
+            pb = [plain(list(v.dxf.location)) for v in b.vertices]
+            if not same(pa, pb):
+                problems.append(f"{handle}: vertices {pa} != {pb}")
+        if a.dxftype() == "LWPOLYLINE":
+            pa = [plain(list(p)) for p in a.get_points("xyseb")]
+            pb = [plain(list(p)) for p in b.get_points("xyseb")]
+            if not same(pa, pb):
+                problems.append(f"{handle}: points {pa} != {pb}")
+        if a.dxftype() == "MTEXT" and unescape(a.text) != unescape(b.text):
+            problems.append(f"{handle}: text {a.text!r} != {b.text!r}")
+    if doc_a.dxfversion > "AC1009":
+        oa = dump_object(doc_a.rootdict, set())
+        ob = dump_object(doc_b.rootdict, set())
+        if not same(json.dumps(oa, sort_keys=True), json.dumps(ob, sort_keys=True)):
+            problems.append(f"objects differ: {oa} != {ob}")
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+def world_faces(path):
+    doc, _ = recover.readfile(path)
+    def faces(entities, out):
+        for e in entities:
+            if e.dxftype() == "3DFACE":
+                out.append([plain(list(e.dxf.get(f"vtx{i}"))) for i in range(4)])
+            elif e.dxftype() == "INSERT":
+                faces(e.virtual_entities(), out)
+        return out
+    print(json.dumps(faces(doc.modelspace(), []), indent=None))
+    return 0
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == "kinds":
         print("\n".join(["mixed", *KINDS]))
@@ -257,6 +347,10 @@ def main(argv):
         if len(argv) == 6 and argv[4] == "--version":
             version = argv[5]
         return make_sample(argv[2], argv[3], version)
+    if len(argv) == 4 and argv[1] == "compare":
+        return compare(argv[2], argv[3])
+    if len(argv) == 3 and argv[1] == "world-faces":
+        return world_faces(argv[2])
     if len(argv) == 3 and argv[1] in ("audit", "dump", "tags"):
         return {"audit": audit, "dump": dump, "tags": tags}[argv[1]](argv[2])
     print(__doc__, file=sys.stderr)

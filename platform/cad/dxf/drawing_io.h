@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cad/core/database.h"
+#include "platform/cad/dxf/diagnostic.h"
+#include "platform/cad/dxf/tag_reader.h"
+#include "platform/cad/dxf/tag_writer.h"
+
+// Drawings as DXF files: the database read from a file and written to one.
+namespace cad::dxf {
+
+// The version every drawing is written in: AutoCAD 2000, whose files keep the planar bodies of
+// regions as text, with Windows-1252 text and "\U+XXXX" for other characters.
+inline constexpr std::string_view kWriteVersion = "AC1015";
+
+struct LoadResult {
+    std::unique_ptr<AcDbDatabase> db;  // the whole drawing, or null
+    Diagnostics diagnostics;           // warnings, repairs, and without a drawing the error
+
+    bool ok() const { return db != nullptr; }
+    // The error that kept the drawing from loading ("DXF-Fehler in Zeile 12: ..."), or empty.
+    std::string errorMessage() const;
+    // What was repaired, one message a line, in the style of an audit.
+    std::vector<std::string> auditReport() const;
+};
+
+// Reads a drawing. Strict: the first fault refuses the file. Recover: what can be repaired is
+// repaired and reported; the drawing is loaded whole or not at all.
+LoadResult loadDrawing(const std::filesystem::path& path, ReadMode mode = ReadMode::Strict);
+LoadResult loadDrawingFromText(std::string_view bytes, ReadMode mode = ReadMode::Strict);
+
+// The drawing as a DXF file structure, and written to disk (never a half-written file in place
+// of a good one).
+DxfFile drawingToFile(const AcDbDatabase& db);
+WriteResult saveDrawing(const AcDbDatabase& db, const std::filesystem::path& path);
+
+}  // namespace cad::dxf

@@ -1,0 +1,284 @@
+// Drawings through DXF files: our files checked by ezdxf, ezdxf's files read by us.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "dxf_text.h"
+#include "ezdxf_harness.h"
+#include "platform/cad/codec/object_codec.h"
+#include "platform/cad/core/blockref.h"
+#include "platform/cad/core/curves.h"
+#include "platform/cad/core/hatch.h"
+#include "platform/cad/core/polyline.h"
+#include "platform/cad/core/text.h"
+#include "platform/cad/dxf/drawing_io.h"
+
+namespace {
+
+using cad::dxf::loadDrawing;
+using cad::dxf::ReadMode;
+using cad::dxf::saveDrawing;
+
+std::unique_ptr<AcDbDatabase> load(const std::filesystem::path& path) {
+    cad::dxf::LoadResult r = loadDrawing(path);
+    EXPECT_TRUE(r.ok()) << r.errorMessage() << dxftest::describe(r.diagnostics);
+    EXPECT_TRUE(r.auditReport().empty());
+    return std::move(r.db);
+}
+
+// ezdxf's world coordinates of the 3D faces of model space, block references resolved.
+std::vector<std::vector<AcGePoint3d>> ezdxfWorldFaces(const std::filesystem::path& path) {
+    const dxftest::ToolRun run = dxftest::runTool({"world-faces", path.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::vector<AcGePoint3d>> faces;
+    // The output is a JSON list of faces, each a list of four [x, y, z]: read the numbers.
+    std::string numbers;
+    for (char c : run.output)
+        numbers.push_back((c == '[' || c == ']' || c == ',') ? ' ' : c);
+    std::istringstream in(numbers);
+    double v[12];
+    while (true) {
+        for (double& d : v)
+            if (!(in >> d))
+                return faces;
+        faces.push_back(
+            {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, {v[9], v[10], v[11]}});
+    }
+}
+
+// Our world coordinates of the same faces: block transforms composed down the nesting.
+void ourWorldFaces(const AcDbDatabase& db, const AcDbBlockTableRecord& block, const AcGeMatrix3d& m,
+                   std::vector<std::vector<AcGePoint3d>>& out) {
+    for (const AcDbObjectId& id : block.entityIds()) {
+        const AcDbObject* o = db.objectAt(id);
+        if (auto* face = AcDbFace::cast(o)) {
+            std::vector<AcGePoint3d> corners(4);
+            for (int i = 0; i < 4; ++i) {
+                face->getVertexAt(i, corners[i]);
+                corners[i] = m * corners[i];
+            }
+            out.push_back(corners);
+        } else if (auto* ref = AcDbBlockReference::cast(o)) {
+            auto* inner = AcDbBlockTableRecord::cast(db.objectAt(ref->blockTableRecord()));
+            ASSERT_NE(inner, nullptr);
+            ourWorldFaces(db, *inner, m * ref->blockTransform(), out);
+        }
+    }
+}
+
+class EzdxfSamples : public ::testing::TestWithParam<const char*> {};
+
+// Every kind of sample, in each version: read whole, written back, and ezdxf finds in our file
+// what it wrote, with an audit free of errors.
+TEST_P(EzdxfSamples, RoundTripKeepsWhatEzdxfWrote) {
+    HELIARIS_REQUIRE_EZDXF();
+    dxftest::ScratchDir dir;
+    const auto in = dir / "in.dxf", out = dir / "out.dxf";
+    const dxftest::ToolRun made =
+        dxftest::runTool({"make-sample", "mixed", in.string(), "--version", GetParam()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    auto db = load(in);
+    ASSERT_TRUE(db);
+    const cad::dxf::WriteResult w = saveDrawing(*db, out);
+    ASSERT_TRUE(w.ok) << w.message;
+    const dxftest::ToolRun audit = dxftest::runTool({"audit", out.string()});
+    EXPECT_EQ(audit.exitCode, 0) << audit.output;
+    EXPECT_EQ(audit.output.find("ERROR"), std::string::npos) << audit.output;
+    const dxftest::ToolRun cmp = dxftest::runTool({"compare", in.string(), out.string()});
+    EXPECT_EQ(cmp.exitCode, 0) << cmp.output;
+
+    // Nested, rotated and scaled blocks put the faces where ezdxf puts them.
+    const auto expected = ezdxfWorldFaces(in);
+    std::vector<std::vector<AcGePoint3d>> ours;
+    ourWorldFaces(*db, *db->modelSpace(), AcGeMatrix3d::kIdentity, ours);
+    ASSERT_EQ(ours.size(), expected.size());
+    for (std::size_t f = 0; f < ours.size(); ++f)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(ours[f][i].isEqualTo(expected[f][i], AcGeTol(1e-9, 1e-9)))
+                << "face " << f << " corner " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EzdxfSamples,
+                         ::testing::Values("R12", "R2000", "R2004", "R2010", "R2018"));
+
+// A drawing made in memory with everything the module leaves in a drawing.
+std::unique_ptr<AcDbDatabase> makeDrawing() {
+    auto db = std::make_unique<AcDbDatabase>();
+    db->ensureLayer("Bilanzen");
+    db->ensureLayer("Wand Heliaris-Geb");
+    db->ensureRegApp("QENT_Heliaris_Sonne_und_Energie");
+    db->ensureRegApp("QENT_Heliaris_Referenz");
+    AcDbBlockTableRecord* ms = db->modelSpace();
+
+    auto face =
+        std::make_unique<AcDbFace>(AcGePoint3d(0, 0, 0), AcGePoint3d(6, 0, 0), AcGePoint3d(6, 0, 4),
+                                   AcGePoint3d(0, 0, 4), true, false, true, true);
+    face->setLayer("Wand Heliaris-Geb");
+    face->setColorIndex(3);
+    AcDbObjectId faceId;
+    ms->appendAcDbEntity(faceId, std::move(face));
+
+    auto pl = std::make_unique<AcDbPolyline>();
+    pl->addVertexAt(0, {0, 0});
+    pl->addVertexAt(1, {4, 0}, 0.5);
+    pl->addVertexAt(2, {4, 3});
+    pl->setClosed(true);
+    pl->setNormal({0, -1, 0});
+    pl->setElevation(2.5);
+    pl->setLayer("Bilanzen");
+    pl->setVisibility(AcDb::kInvisible);
+    pl->setXdata("QENT_Heliaris_Sonne_und_Energie",
+                 {cad::TypedValue::point(1010, {1.5, 0, 2}), cad::TypedValue::real(1040, 1234.5),
+                  cad::TypedValue::real(1040, 0.1), cad::TypedValue::int16(1070, 7)});
+    pl->setXdata("QENT_Heliaris_Referenz", {cad::TypedValue::text(1000, faceId.handle().text())});
+    ms->appendAcDbEntity(std::move(pl));
+
+    auto text = std::make_unique<AcDbMText>();
+    text->setContents(std::string(300, 'x') + " Größe über Straße ÄÖÜ ß € 漢字");
+    text->setLocation({1, 2, 3});
+    ms->appendAcDbEntity(std::move(text));
+
+    auto hatch = std::make_unique<AcDbHatch>();
+    hatch->setNormal({0, -1, 0});
+    hatch->setElevation(2.5);
+    hatch->appendLoop(AcDbHatch::kExternal,
+                      AcGePoint3dArray{{0, 2.5, 0}, {4, 2.5, 0}, {4, 2.5, 3}, {0, 2.5, 3}});
+    hatch->setLayer("Bilanzen");
+    hatch->setColorIndex(80);
+    ms->appendAcDbEntity(std::move(hatch));
+
+    auto* nod = AcDbDictionary::cast(db->objectAt(db->namedObjectsDictionaryId()));
+    AcDbObjectId dictId, xrecId;
+    nod->setAt("QENT_Heliaris_Dialoge", std::make_unique<AcDbDictionary>(), dictId);
+    auto xrec = std::make_unique<AcDbXrecord>();
+    xrec->setData({cad::TypedValue::text(1, "XREC_ORT"), cad::TypedValue::real(40, 13.4),
+                   cad::TypedValue::real(41, 52.5), cad::TypedValue::text(1000, "Köln"),
+                   cad::TypedValue::int16(62, 6)});
+    AcDbDictionary::cast(db->objectAt(dictId))->setAt("XREC_ORT", std::move(xrec), xrecId);
+    return db;
+}
+
+TEST(Drawing, OurFileIsReadBackEqualAndEzdxfAuditsIt) {
+    dxftest::ScratchDir dir;
+    const auto first = dir / "first.dxf", second = dir / "second.dxf";
+    auto db = makeDrawing();
+    ASSERT_TRUE(saveDrawing(*db, first).ok);
+    auto back = load(first);
+    ASSERT_TRUE(back);
+    // Same handles, same data, object for object.
+    for (const AcDbObjectId& id : db->allObjectIds()) {
+        const AcDbObject* a = db->objectAt(id);
+        if (a->isErased())
+            continue;
+        const AcDbObject* b = back->objectAt(id.handle());
+        ASSERT_NE(b, nullptr) << "handle " << id.handle().text();
+        EXPECT_EQ(a->isA(), b->isA()) << id.handle().text();
+        cad::TypedValueList la, lb;
+        cad::codec::encode(*a, la);
+        cad::codec::encode(*b, lb);
+        // References compare by handle: the two databases differ.
+        auto handles = [](cad::TypedValueList& l) {
+            for (auto& v : l)
+                if (auto* i = v.asId())
+                    v.value = i->handle().text();
+        };
+        handles(la);
+        handles(lb);
+        EXPECT_EQ(la.size(), lb.size()) << a->isA()->name();
+        for (std::size_t k = 0; k < std::min(la.size(), lb.size()); ++k)
+            EXPECT_EQ(la[k], lb[k]) << a->isA()->name() << " item " << k;
+        EXPECT_EQ(a->xdata(), b->xdata());
+    }
+    // Writing what was read gives the same file.
+    ASSERT_TRUE(saveDrawing(*back, second).ok);
+    EXPECT_EQ(dxftest::readBytes(first), dxftest::readBytes(second));
+
+    HELIARIS_REQUIRE_EZDXF();
+    const dxftest::ToolRun audit = dxftest::runTool({"audit", first.string()});
+    EXPECT_EQ(audit.exitCode, 0) << audit.output;
+    const dxftest::ToolRun dump = dxftest::runTool({"dump", first.string()});
+    EXPECT_NE(dump.output.find("Größe über Straße ÄÖÜ ß € 漢字"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("\"Köln\""), std::string::npos);
+    EXPECT_NE(dump.output.find("1234.5"), std::string::npos);
+}
+
+// Faults of a file: the strict reader refuses it with the line, the recovering one repairs and
+// reports, and nothing half-read is ever handed out.
+struct BadFile {
+    const char* name;
+    std::vector<std::string> (*make)();
+    const char* expected;  // part of the message
+};
+
+// A small drawing: a line and a circle in model space.
+std::vector<std::string> smallDrawing(const std::string& circleHandle = "1B",
+                                      const std::string& lineOwner = "") {
+    std::vector<std::string> lines = {"0", "SECTION",  "2", "HEADER", "9", "$ACADVER",
+                                      "1", "AC1015",   "0", "ENDSEC", "0", "SECTION",
+                                      "2", "ENTITIES", "0", "LINE",   "5", "1A"};
+    if (!lineOwner.empty())
+        lines.insert(lines.end(), {"330", lineOwner});
+    lines.insert(lines.end(),
+                 {"8",  "Wand", "10", "1.0", "20", "2.0",    "30", "3.0",        "11", "4.0",
+                  "21", "5.0",  "31", "6.0", "0",  "CIRCLE", "5",  circleHandle, "8",  "0",
+                  "10", "0.5",  "20", "0.5", "40", "2.5",    "0",  "ENDSEC",     "0",  "EOF"});
+    return lines;
+}
+
+std::vector<std::string> duplicateHandle() {
+    return smallDrawing("1A");
+}
+std::vector<std::string> danglingOwner() {
+    return smallDrawing("1B", "FFFF");
+}
+
+TEST(Drawing, BadFilesAreRefusedOrRepairedWithTheirLine) {
+    const BadFile cases[] = {
+        {"duplicate handle", duplicateHandle, "schon vergeben"},
+        {"dangling owner", danglingOwner, "gibt es nicht"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = dxftest::joinLines(c.make());
+        const cad::dxf::LoadResult strict = cad::dxf::loadDrawingFromText(text);
+        EXPECT_FALSE(strict.ok());
+        EXPECT_NE(strict.errorMessage().find(c.expected), std::string::npos)
+            << strict.errorMessage();
+        EXPECT_NE(strict.errorMessage().find("Zeile "), std::string::npos);
+
+        const cad::dxf::LoadResult recovered =
+            cad::dxf::loadDrawingFromText(text, ReadMode::Recover);
+        ASSERT_TRUE(recovered.ok()) << dxftest::describe(recovered.diagnostics);
+        ASSERT_FALSE(recovered.auditReport().empty());
+        EXPECT_NE(recovered.auditReport().front().find(c.expected), std::string::npos);
+        // Nothing of the file is lost.
+        EXPECT_EQ(recovered.db->modelSpace()->entityIds().size(), 2u);
+    }
+}
+
+TEST(Drawing, TruncatedOrBrokenTextIsNeverHalfLoaded) {
+    const auto good = smallDrawing();
+    ASSERT_TRUE(cad::dxf::loadDrawingFromText(dxftest::joinLines(good)).ok());
+    std::vector<std::string> truncated(good.begin(), good.begin() + 31);
+    std::vector<std::string> brokenValue = good;
+    brokenValue[dxftest::lineOf(good, "Wand") + 1] = "1,5";
+    for (const auto& lines : {truncated, brokenValue}) {
+        const cad::dxf::LoadResult r = cad::dxf::loadDrawingFromText(dxftest::joinLines(lines));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.db, nullptr);
+        EXPECT_NE(r.errorMessage().find("DXF-Fehler in Zeile"), std::string::npos)
+            << r.errorMessage();
+    }
+}
+
+TEST(Drawing, SaveIntoAMissingFolderFailsAndLeavesNothing) {
+    dxftest::ScratchDir dir;
+    auto db = makeDrawing();
+    const auto target = dir / "fehlt" / "x.dxf";
+    const cad::dxf::WriteResult w = saveDrawing(*db, target);
+    EXPECT_FALSE(w.ok);
+    EXPECT_FALSE(w.message.empty());
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+}  // namespace
