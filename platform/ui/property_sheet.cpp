@@ -8,6 +8,11 @@
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT) : CDialog(templateId) {}
 
+CPropertyPage::~CPropertyPage() {
+    if (sheet_)
+        sheet_->forget(this);
+}
+
 BOOL CPropertyPage::OnSetActive() {
     if (firstSetActive_)
         firstSetActive_ = false;
@@ -57,6 +62,10 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
         return;
     page->sheet_ = this;
     pages_.push_back(page);
+}
+
+void CPropertySheet::forget(CPropertyPage* page) {
+    pages_.erase(std::remove(pages_.begin(), pages_.end(), page), pages_.end());
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* page) {

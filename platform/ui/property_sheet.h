@@ -23,6 +23,8 @@ struct PROPSHEETHEADER {
 class CPropertyPage : public CDialog {
   public:
     explicit CPropertyPage(UINT templateId, UINT captionId = 0);
+    // A page leaves its sheet when it goes (pages are often members of the sheet's class).
+    ~CPropertyPage() override;
 
     // The page becomes the active one; FALSE keeps it from being shown.
     virtual BOOL OnSetActive();
@@ -101,6 +103,7 @@ class CPropertySheet : public CWnd, public ui::ModalWindow, public ui::NotifySin
 
   private:
     friend class CPropertyPage;
+    void forget(CPropertyPage* page);
     bool activate(int index);
     bool applyAll();
     void pressOk();
