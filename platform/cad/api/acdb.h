@@ -9,9 +9,10 @@
 // The database side of the host's C interface: entity names and lists, tables, registered
 // applications, typed opens.
 
-// --- entity lists ------------------------------------------------------------------------------------
-// The entity's list: (-1 name) (0 type) (5 handle) (330 owner), then its group-code items; 60
-// appears only for an invisible entity. Null for an invalid name. The caller releases the list.
+// --- entity lists
+// ------------------------------------------------------------------------------------ The entity's
+// list: (-1 name) (0 type) (5 handle) (330 owner), then its group-code items; 60 appears only for
+// an invisible entity. Null for an invalid name. The caller releases the list.
 resbuf* acdbEntGet(const ads_name entity);
 // The same with the Xdata of the applications named in `apps` (RTSTR items, "*" for all) after
 // a -3 item, each as 1001 followed by its items.
@@ -20,7 +21,8 @@ resbuf* acdbEntGetX(const ads_name entity, const resbuf* apps);
 // Xdata of the applications it names. Nothing changes when an item does not fit.
 int acdbEntMod(const resbuf* list);
 int acdbEntUpd(const ads_name entity);
-// Makes an entity in model space from a list starting with its type (0); layer 8 defaults to the
+// Makes an entity in model space from a list starting with its type (0, or RTDXF0 in lists built
+// with acutBuildList, where 0 ends the list); layer 8 defaults to the
 // current layer. BLOCK ... ENDBLK makes a block definition of the entities in between; a BLOCK
 // with flag 1 or the name "*U" gets the next anonymous name "*Un".
 int acdbEntMake(const resbuf* list);
@@ -37,12 +39,14 @@ resbuf* acdbTblSearch(const ACHAR* table, const ACHAR* name, int setNext);
 int acdbRegApp(const ACHAR* app);
 int acdbNamedObjDict(ads_name result);
 
-// --- names and ids -----------------------------------------------------------------------------------
+// --- names and ids
+// -----------------------------------------------------------------------------------
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
 Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);
 
-// --- typed opens ---------------------------------------------------------------------------------------
-// Opening an object of another class gives eNotThatKindOfClass (46) and leaves it closed.
+// --- typed opens
+// --------------------------------------------------------------------------------------- Opening
+// an object of another class gives eNotThatKindOfClass (46) and leaves it closed.
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
                                      bool openErased = false);
 Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& entity, AcDbObjectId id, AcDb::OpenMode mode,
@@ -92,8 +96,9 @@ class AcDbObjectPointer {
 };
 using AcDbEntityPointer = AcDbObjectPointer<AcDbEntity>;
 
-// --- coordinates and texts -------------------------------------------------------------------------------
-// The current UCS of the drawing (the current one for null) as a UCS-to-world matrix.
+// --- coordinates and texts
+// ------------------------------------------------------------------------------- The current UCS
+// of the drawing (the current one for null) as a UCS-to-world matrix.
 bool acdbUcsMatrix(AcGeMatrix3d& matrix, AcDbDatabase* db = nullptr);
 // An angle (radians) as text: unit 0 degrees, 1 degrees/minutes/seconds, 2 grads, 3 radians,
 // -1 the drawing's AUNITS; prec decimals (-1: AUPREC).

@@ -21,15 +21,17 @@ int acedCommand(int rtype, ...);
 // The same with a value list.
 int acedCmd(const resbuf* values);
 
-// --- system variables ------------------------------------------------------------------------------
-// RTSHORT, RTREAL, RTSTR (malloc'd: the caller frees it) or RT3DPOINT. RTERROR for an unknown name.
+// --- system variables
+// ------------------------------------------------------------------------------ RTSHORT, RTREAL,
+// RTSTR (malloc'd: the caller frees it) or RT3DPOINT. RTERROR for an unknown name.
 int acedGetVar(const ACHAR* name, resbuf* result);
 // RTERROR for an unknown or read-only variable or a value that does not fit.
 int acedSetVar(const ACHAR* name, const resbuf* value);
 
-// --- user input --------------------------------------------------------------------------------------
-// Keywords for the next input call, separated by blanks; the capitals are the abbreviation.
-// Flags: RSG_NONULL refuses an empty answer.
+// --- user input
+// -------------------------------------------------------------------------------------- Keywords
+// for the next input call, separated by blanks; the capitals are the abbreviation. Flags:
+// RSG_NONULL refuses an empty answer.
 constexpr int RSG_NONULL = 1;
 constexpr int RSG_NOZERO = 2;
 constexpr int RSG_NONEG = 4;
@@ -48,10 +50,11 @@ int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint);
 // True once after the user pressed Esc.
 bool acedUsrBrk();
 
-// --- selection sets ----------------------------------------------------------------------------------
-// Mode null: the user selects ("#handle", "L", "ALL", an empty answer ends); "X": every entity;
-// "L": the last one; ":S" / "_:S": one pick. The filter list (may be null) keeps the entities
-// that match it. RTERROR when nothing was selected.
+// --- selection sets
+// ---------------------------------------------------------------------------------- Mode null: the
+// user selects ("#handle", "L", "ALL", an empty answer ends); "X": every entity; "L": the last one;
+// ":S" / "_:S": one pick. The filter list (may be null) keeps the entities that match it. RTERROR
+// when nothing was selected.
 int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf* filter,
               ads_name ss);
 int acedSSLength(const ads_name ss, std::int32_t* length);
@@ -59,23 +62,26 @@ int acedSSName(const ads_name ss, std::int32_t index, ads_name entity);
 int acedSSAdd(const ads_name entity, const ads_name ss, ads_name result);
 int acedSSFree(const ads_name ss);
 
-// --- coordinates and files -----------------------------------------------------------------------------
-// Converts a point (or, with disp, a displacement) between coordinate systems: RTSHORT 0 world,
-// 1 current UCS, 2 view; RTENAME an entity's own system; RT3DPOINT the system of that extrusion.
+// --- coordinates and files
+// ----------------------------------------------------------------------------- Converts a point
+// (or, with disp, a displacement) between coordinate systems: RTSHORT 0 world, 1 current UCS, 2
+// view; RTENAME an entity's own system; RT3DPOINT the system of that extrusion.
 int acedTrans(const ads_point point, const resbuf* from, const resbuf* to, int disp,
               ads_point result);
 // The full path of a file: as given, in the drawing's folder or in the working folder.
 int acedFindFile(const ACHAR* name, ACHAR* result, std::size_t bufLen = 512);
 
-// --- output ----------------------------------------------------------------------------------------------
+// --- output
+// ----------------------------------------------------------------------------------------------
 int acutPrintf(const ACHAR* format, ...);
 int acedAlert(const ACHAR* text);
 int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos);
 int acedSetStatusBarProgressMeterPos(int pos);
 void acedRestoreStatusBar();
 
-// --- functions of modules ----------------------------------------------------------------------------------
-// Defines a function of the calling module for the current drawing; "C:NAME" is a command.
+// --- functions of modules
+// ---------------------------------------------------------------------------------- Defines a
+// function of the calling module for the current drawing; "C:NAME" is a command.
 int acedDefun(const ACHAR* name, int funcode);
 int acedUndef(const ACHAR* name, int funcode);
 // The code of the function being invoked; RTERROR outside an invocation.

@@ -29,7 +29,7 @@ enum AppRetCode { kRetOK = 0, kRetError = 3 };
 
 // The function every module exports: the host sends it its messages with the module's
 // application id.
-extern "C" using AcRxEntryPointFunction = AcRx::AppRetCode (*)(AcRx::AppMsgCode msg, void* appId);
+extern "C" using AcRxEntryPointFunction = AcRx::AppRetCode(*)(AcRx::AppMsgCode msg, void* appId);
 
 // The host's dynamic linker as modules see it.
 class AcRxDynamicLinker {

@@ -2,8 +2,8 @@
 
 // Everything a module includes from the host.
 #include "acdb.h"
-#include "aced.h"
 #include "acdocman.h"
+#include "aced.h"
 #include "acrx.h"
 #include "adscodes.h"
 #include "platform/cad/core/blockref.h"

@@ -92,8 +92,9 @@ int acedCmd(const resbuf* values) {
                 break;
             case RTPOINT:
             case RT3DPOINT:
-                tokens.emplace_back(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1],
-                                                rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]));
+                tokens.emplace_back(
+                    AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1],
+                                rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]));
                 break;
             case RTREAL:
             case RTANG:

@@ -81,7 +81,8 @@ resbuf* toResbuf(const cad::TypedValue& item) {
                 nameOf(*id, rb->resval.rlname);
             break;
         case RbKind::Binary:
-            if (const auto* bytes = std::get_if<cad::Bytes>(&item.value); bytes && !bytes->empty()) {
+            if (const auto* bytes = std::get_if<cad::Bytes>(&item.value);
+                bytes && !bytes->empty()) {
                 rb->resval.rbinary.buf = static_cast<char*>(std::malloc(bytes->size()));
                 if (rb->resval.rbinary.buf) {
                     std::memcpy(rb->resval.rbinary.buf, bytes->data(), bytes->size());
@@ -96,7 +97,7 @@ resbuf* toResbuf(const cad::TypedValue& item) {
 }
 
 std::optional<cad::TypedValue> fromResbuf(const resbuf* rb, std::string* why) {
-    const int code = rb->restype;
+    const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
     switch (rbKindOf(code)) {
         case RbKind::Text:
             if (!rb->resval.rstring) {
@@ -107,7 +108,8 @@ std::optional<cad::TypedValue> fromResbuf(const resbuf* rb, std::string* why) {
             return cad::TypedValue::text(code, rb->resval.rstring);
         case RbKind::Point:
             return cad::TypedValue::point(
-                code, AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]));
+                code,
+                AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]));
         case RbKind::Real:
             return cad::TypedValue::real(code, rb->resval.rreal);
         case RbKind::Short:
@@ -128,7 +130,8 @@ std::optional<cad::TypedValue> fromResbuf(const resbuf* rb, std::string* why) {
         case RbKind::Binary: {
             cad::Bytes bytes;
             if (rb->resval.rbinary.buf && rb->resval.rbinary.clen > 0)
-                bytes.assign(rb->resval.rbinary.buf, rb->resval.rbinary.buf + rb->resval.rbinary.clen);
+                bytes.assign(rb->resval.rbinary.buf,
+                             rb->resval.rbinary.buf + rb->resval.rbinary.clen);
             return cad::TypedValue(code, std::move(bytes));
         }
         case RbKind::None:

@@ -36,7 +36,8 @@ struct ParsedList {
 bool parseList(const resbuf* list, ParsedList& out) {
     bool inXdata = false;
     for (const resbuf* rb = list; rb; rb = rb->rbnext) {
-        const int code = rb->restype;
+        // RTDXF0 stands for group 0 in lists built with acutBuildList, where 0 ends the list.
+        const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
         if (!inXdata) {
             if (code == -1) {
                 out.self = idOf(rb->resval.rlname);

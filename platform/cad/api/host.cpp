@@ -129,9 +129,10 @@ void Host::unload(Module& module) {
                                     [&](const Function& f) { return f.module == &module; }),
                      functions_.end());
     void* handle = module.handle;
-    modules_.erase(std::remove_if(modules_.begin(), modules_.end(),
-                                  [&](const std::unique_ptr<Module>& m) { return m.get() == &module; }),
-                   modules_.end());
+    modules_.erase(
+        std::remove_if(modules_.begin(), modules_.end(),
+                       [&](const std::unique_ptr<Module>& m) { return m.get() == &module; }),
+        modules_.end());
     if (handle)
         dlclose(handle);
 }

@@ -229,7 +229,8 @@ int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint) {
                        session()->print("\nKein Objekt gefunden.");
                        return RTERROR;
                    }
-                   why = "Kein Objekt \"" + text + "\": ein Objekt wird als #Referenz oder L gewählt.";
+                   why = "Kein Objekt \"" + text +
+                         "\": ein Objekt wird als #Referenz oder L gewählt.";
                    return std::nullopt;
                });
 }
@@ -292,8 +293,9 @@ int acedSSGet(const ACHAR* mode, const void*, const void*, const resbuf* filter,
                 break;
             std::vector<AcDbObjectId> picked;
             if (!cad::editor::selectionOf(Token(reply.text), *doc, picked)) {
-                if (!s->frontEnd().rejected("Kein Objekt \"" + reply.text +
-                                            "\": #Referenz, L, ALLE oder eine leere Zeile erwartet."))
+                if (!s->frontEnd().rejected(
+                        "Kein Objekt \"" + reply.text +
+                        "\": #Referenz, L, ALLE oder eine leere Zeile erwartet."))
                     return RTCAN;
                 continue;
             }

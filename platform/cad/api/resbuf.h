@@ -35,9 +35,10 @@ struct resbuf {
 resbuf* acutNewRb(int type);
 // Releases a chain and the strings and binary chunks inside it.
 int acutRelRb(resbuf* chain);
-// Builds a chain from (type, value) pairs ending with 0 or RTNONE. Types are RT* codes or group
-// codes; the value kind of a group code follows its range (text, point, real, integer, entity
-// name). RTLB, RTLE, RTDOTE, RTNIL, RTT take no value. Returns null on a bad type.
+// Builds a chain from (type, value) pairs ending with 0 or RTNONE (so group 0 is given as RTDXF0).
+// Types are RT* codes or group codes; the value kind of a group code follows its range (text,
+// point, real, integer, entity name). RTLB, RTLE, RTDOTE, RTNIL, RTT take no value. Returns null on
+// a bad type.
 resbuf* acutBuildList(int type, ...);
 // A copy of a text, allocated like the host's strings.
 ACHAR* acutNewString(const ACHAR* text);

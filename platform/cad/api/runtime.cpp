@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "acdb.h"
-#include "aced.h"
 #include "acdocman.h"
+#include "aced.h"
 #include "acrx.h"
 #include "convert.h"
 #include "host.h"
-#include "rbkind.h"
 #include "platform/cad/core/blockref.h"
 #include "platform/cad/core/hatch.h"
 #include "platform/cad/core/polyline.h"
+#include "rbkind.h"
 
 using namespace cad::api;
 
@@ -156,8 +156,9 @@ int acedTrans(const ads_point point, const resbuf* from, const resbuf* to, int d
 
 bool acdbUcsMatrix(AcGeMatrix3d& matrix, AcDbDatabase* db) {
     cad::editor::Session* s = session();
-    cad::editor::Document* doc =
-        !s ? nullptr : db ? s->documents().findByDatabase(db) : s->document();
+    cad::editor::Document* doc = !s   ? nullptr
+                                 : db ? s->documents().findByDatabase(db)
+                                      : s->document();
     if (!doc)
         return false;
     matrix = doc->ucs().toWorld();

@@ -237,8 +237,9 @@ class HatchCommand : public Command {
             std::vector<AcGePoint3dArray> own;
             AcGeVector3d n;
             if (!e || e->isErased() || !boundaryOf(*e, ctx.session, own, n))
-                return Result::error("\nUngültige Schraffurgrenze: das Objekt ist keine "
-                                     "geschlossene Kontur.");
+                return Result::error(
+                    "\nUngültige Schraffurgrenze: das Objekt ist keine "
+                    "geschlossene Kontur.");
             if (loops.empty())
                 normal = n;
             loops.insert(loops.end(), own.begin(), own.end());
@@ -253,8 +254,9 @@ class HatchCommand : public Command {
         for (const AcGePoint3dArray& loop : loops) {
             if (hatch->appendLoop(first ? AcDbHatch::kExternal : AcDbHatch::kDefault, loop) !=
                 Acad::eOk)
-                return Result::error("\nUngültige Schraffurgrenze: die Grenzen liegen nicht in "
-                                     "einer Ebene.");
+                return Result::error(
+                    "\nUngültige Schraffurgrenze: die Grenzen liegen nicht in "
+                    "einer Ebene.");
             first = false;
         }
         doc.vars().set("HPNAME", pattern_);

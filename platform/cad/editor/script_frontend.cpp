@@ -12,13 +12,24 @@ std::string_view trimmed(std::string_view s) {
 }
 }  // namespace
 
-void ScriptFrontEnd::print(std::string_view text) {
+void ScriptFrontEnd::write(std::string_view text) {
+    if (atLineStart_ && !text.empty() && text.front() == '\n')
+        text.remove_prefix(1);
+    if (text.empty())
+        return;
     out_ << text;
+    atLineStart_ = text.back() == '\n';
+}
+
+void ScriptFrontEnd::print(std::string_view text) {
+    write(text);
     out_.flush();
 }
 
 void ScriptFrontEnd::alert(std::string_view text) {
-    out_ << "\n[Meldung] " << text << "\n";
+    write("\n[Meldung] ");
+    write(text);
+    write("\n");
     out_.flush();
 }
 
@@ -31,11 +42,11 @@ Reply ScriptFrontEnd::read(std::string_view prompt, bool atCommand) {
     if (run_.failed())
         return {atCommand ? Reply::Kind::End : Reply::Kind::Cancel, {}};
     prompt_ = std::string(prompt);
-    out_ << prompt;
+    write(prompt);
     script::Script& script = run_.script();
     const script::Line* line = script.peek();
     if (!line) {
-        out_ << "\n";
+        write("\n");
         if (atCommand)
             return {Reply::Kind::End, {}};
         std::string p(trimmed(prompt));
@@ -43,22 +54,22 @@ Reply ScriptFrontEnd::read(std::string_view prompt, bool atCommand) {
             p.pop_back();
         run_.fail("das Skript endet, die Eingabeaufforderung \"" + p + "\" bleibt ohne Antwort",
                   script.lastLineNumber());
-        out_ << run_.failure() << "\n";
+        write(run_.failure() + "\n");
         return {Reply::Kind::Cancel, {}};
     }
     if (nextIsBreak()) {
         script.take();
-        out_ << "*Abbruch*\n";
+        write("*Abbruch*\n");
         return {Reply::Kind::Cancel, {}};
     }
     if (script::Script::isAction(*line)) {
         const script::Line& action = script.take();
         run_.fail("die Aktion \"" + action.text + "\" hat keinen offenen Dialog", action.number);
-        out_ << "\n" << run_.failure() << "\n";
+        write("\n" + run_.failure() + "\n");
         return {atCommand ? Reply::Kind::End : Reply::Kind::Cancel, {}};
     }
     const script::Line& taken = script.take();
-    out_ << taken.text << "\n";
+    write(taken.text + "\n");
     out_.flush();
     return {Reply::Kind::Text, taken.text};
 }
@@ -68,7 +79,7 @@ bool ScriptFrontEnd::rejected(const std::string& message) {
     while (!p.empty() && (p.back() == ' ' || p.back() == ':'))
         p.pop_back();
     run_.fail(message + " (Eingabeaufforderung \"" + p + "\")");
-    out_ << "\n" << run_.failure() << "\n";
+    write("\n" + run_.failure() + "\n");
     out_.flush();
     return false;
 }
@@ -79,12 +90,14 @@ bool ScriptFrontEnd::userBreak() {
     if (!nextIsBreak())
         return false;
     run_.script().take();
-    out_ << "\n*Abbruch*\n";
+    write("\n*Abbruch*\n");
     return true;
 }
 
 void ScriptFrontEnd::progressStart(std::string_view label) {
-    out_ << "\n" << label << "\n";
+    write("\n");
+    write(label);
+    write("\n");
     out_.flush();
 }
 

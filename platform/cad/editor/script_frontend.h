@@ -25,10 +25,13 @@ class ScriptFrontEnd : public FrontEnd {
 
   private:
     bool nextIsBreak() const;
+    // Writes text; a line break at its start is dropped when the transcript is at a line start.
+    void write(std::string_view text);
 
     script::Run& run_;
     std::ostream& out_;
     std::string prompt_;
+    bool atLineStart_ = true;
 };
 
 }  // namespace cad::editor

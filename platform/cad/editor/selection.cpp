@@ -57,7 +57,8 @@ std::string blockNameOf(const AcDbEntity& e) {
     if (!ref)
         return {};
     AcDbDatabase* db = ref->blockTableRecord().database();
-    const auto* btr = db ? AcDbBlockTableRecord::cast(db->objectAt(ref->blockTableRecord())) : nullptr;
+    const auto* btr =
+        db ? AcDbBlockTableRecord::cast(db->objectAt(ref->blockTableRecord())) : nullptr;
     return btr ? btr->getName() : std::string();
 }
 
@@ -130,9 +131,9 @@ struct Evaluator {
         const std::string op = upper(items[i].asText() ? *items[i].asText() : "");
         ++i;
         std::vector<bool> results;
-        while (i < items.size() && !(items[i].code == -4 && items[i].asText() &&
-                                     items[i].asText()->size() > 0 &&
-                                     items[i].asText()->back() == '>'))
+        while (i < items.size() &&
+               !(items[i].code == -4 && items[i].asText() && items[i].asText()->size() > 0 &&
+                 items[i].asText()->back() == '>'))
             results.push_back(item(i));
         ++i;  // the closer
         if (op == "<OR") {

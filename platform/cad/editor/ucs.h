@@ -24,8 +24,8 @@ struct Ucs {
     }
 
     // Origin at p1, x axis towards p2, xy plane through p3; nullopt-like false when degenerate.
-    static bool fromThreePoints(const AcGePoint3d& p1, const AcGePoint3d& p2,
-                                const AcGePoint3d& p3, Ucs& out);
+    static bool fromThreePoints(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
+                                Ucs& out);
     // Origin at p1, z axis towards p2, x axis by the arbitrary-axis rule.
     static bool fromZAxis(const AcGePoint3d& p1, const AcGePoint3d& p2, Ucs& out);
     // The plane with this normal through the origin, x axis by the arbitrary-axis rule.

@@ -20,9 +20,10 @@ class UcsCommand : public Command {
                        "Löschen/Anwenden/?/Welt] <Welt>: ";
             case State::Point:
                 if (mode_ == Mode::ThreePoints)
-                    return points_.empty()   ? "Neuen Ursprung angeben <0,0,0>: "
-                           : points_.size() == 1 ? "Punkt auf positiver X-Achse angeben: "
-                                                 : "Punkt auf positiver Y-Seite der XY-Ebene angeben: ";
+                    return points_.empty() ? "Neuen Ursprung angeben <0,0,0>: "
+                           : points_.size() == 1
+                               ? "Punkt auf positiver X-Achse angeben: "
+                               : "Punkt auf positiver Y-Seite der XY-Ebene angeben: ";
                 if (mode_ == Mode::ZAxis)
                     return points_.empty() ? "Neuen Ursprung angeben <0,0,0>: "
                                            : "Punkt auf positiver Z-Achse angeben: ";
@@ -122,7 +123,8 @@ class UcsCommand : public Command {
             if (points_.size() < 2)
                 return Result::more();
             if (!Ucs::fromZAxis(points_[0], points_[1], u))
-                return Result::error("\nZ-Achse kann nicht bestimmt werden: Punkte fallen zusammen.");
+                return Result::error(
+                    "\nZ-Achse kann nicht bestimmt werden: Punkte fallen zusammen.");
         } else {
             if (points_.size() < 3)
                 return Result::more();

@@ -50,7 +50,8 @@ class UndoCommand : public Command {
         const bool global = t.text() && isGlobalName(*t.text());
         switch (state_) {
             case State::Control:
-                if (t.isEnter() || (global ? isOption(t, {"A", "ALL"}) : isOption(t, {"G", "GESAMT"})))
+                if (t.isEnter() ||
+                    (global ? isOption(t, {"A", "ALL"}) : isOption(t, {"G", "GESAMT"})))
                     h.setControl(UndoHistory::Control::All);
                 else if (global ? isOption(t, {"N", "NONE"}) : isOption(t, {"N", "NICHTS"}))
                     h.setControl(UndoHistory::Control::None);

@@ -1,0 +1,134 @@
+// heliaris-cad: the stand-in CAD host. Opens a drawing (or a new one), loads the modules beside
+// the executable, then reads the command line from the terminal or runs a script, and saves the
+// drawing when asked to.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "options.h"
+#include "platform/cad/api/host.h"
+#include "platform/cad/editor/listing.h"
+#include "platform/cad/editor/script_frontend.h"
+#include "platform/cad/editor/terminal_frontend.h"
+#include "platform/script/script.h"
+
+#if __has_include("platform/cad/dxf/drawing_io.h")
+#include "platform/cad/dxf/drawing_io.h"
+#define HELIARIS_HAS_DXF 1
+#endif
+#if __has_include("platform/ui/frontend.h")
+#include "platform/ui/frontend.h"
+#define HELIARIS_HAS_UI 1
+#endif
+
+namespace {
+
+void connectDrawingFiles(cad::editor::DrawingFiles& files) {
+#ifdef HELIARIS_HAS_DXF
+    files.load = [](const std::filesystem::path& path, std::string& error) {
+        cad::dxf::LoadResult r = cad::dxf::loadDrawing(path);
+        if (!r.ok())
+            error = r.errorMessage();
+        return std::move(r.db);
+    };
+    files.save = [](const AcDbDatabase& db, const std::filesystem::path& path, std::string& error) {
+        const cad::dxf::WriteResult r = cad::dxf::saveDrawing(db, path);
+        if (!r.ok)
+            error = r.message;
+        return r.ok;
+    };
+#else
+    (void)files;
+#endif
+}
+
+std::filesystem::path executableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+}
+
+int run(const app::Options& options) {
+    if (!options.home.empty())
+        setenv("HELIARIS_HOME", options.home.c_str(), 1);
+
+    std::optional<cad::script::Run> scriptRun;
+    if (!options.script.empty()) {
+        std::string error;
+        std::optional<cad::script::Script> script =
+            cad::script::Script::load(options.script, error);
+        if (!script) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        scriptRun.emplace(std::move(*script));
+    }
+
+    cad::editor::Session session;
+    std::unique_ptr<cad::editor::FrontEnd> frontEnd;
+    if (scriptRun) {
+        frontEnd = std::make_unique<cad::editor::ScriptFrontEnd>(*scriptRun, std::cout);
+#ifdef HELIARIS_HAS_UI
+        ui::useScriptedFrontEnd(*scriptRun, std::cout);
+#endif
+    } else {
+        cad::editor::installBreakHandler();
+        frontEnd = std::make_unique<cad::editor::TerminalFrontEnd>(std::cin, std::cout,
+                                                                   isatty(STDIN_FILENO) != 0);
+#ifdef HELIARIS_HAS_UI
+        ui::useTerminalFrontEnd(std::cin, std::cout);
+#endif
+    }
+    session.setFrontEnd(frontEnd.get());
+    connectDrawingFiles(session.files());
+    cad::api::Host host(session);
+
+    cad::editor::Document* doc = nullptr;
+    if (!options.drawing.empty()) {
+        std::string error;
+        doc = session.openDrawing(options.drawing, error);
+        if (!doc) {
+            std::cout << error << "\n";
+            return 1;
+        }
+    } else {
+        doc = session.newDrawing();
+    }
+    session.print(cad::editor::drawingSummary(doc->database()));
+    host.loadModulesIn(executableFolder());
+
+    session.commands().commandLoop();
+    session.print("\n");
+
+    if (scriptRun && scriptRun->failed())
+        return 1;  // the failure is in the transcript; nothing is saved
+    if (!options.save.empty()) {
+        cad::editor::Document* current = session.document();
+        std::string error;
+        if (!current || !session.files().save ||
+            !session.files().save(current->database(), options.save, error)) {
+            std::cout << "Zeichnung kann nicht gesichert werden: "
+                      << (error.empty() ? options.save.string() : error) << "\n";
+            return 1;
+        }
+        std::cout << "Zeichnung gesichert: " << options.save.string() << "\n";
+    }
+    host.shutdown();
+    session.setFrontEnd(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<app::Options> options =
+        app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << error << "\n" << app::kUsage << "\n";
+        return 2;
+    }
+    return run(*options);
+}
