@@ -107,7 +107,8 @@ bool readRing(GEOSContextHandle_t h, const GEOSGeometry* ring, Loop2d& out) {
     return true;
 }
 
-bool readPolygon(GEOSContextHandle_t h, const GEOSGeometry* g, std::vector<Polygon2d>& out) {
+bool readPolygon(GEOSContextHandle_t h, const GEOSGeometry* g, std::vector<Polygon2d>& out,
+                 double minWidth) {
     if (GEOSisEmpty_r(h, g) == 1)
         return true;
     Polygon2d polygon;
@@ -159,11 +160,13 @@ Geometry makeGeometry(Context& ctx, const std::vector<Polygon2d>& polygons) {
                                                    static_cast<unsigned>(parts.size())));
 }
 
-bool extractPolygons(Context& ctx, const GEOSGeometry* g, std::vector<Polygon2d>& out) {
-    const GEOSContextHandle_t h = ctx.handle();
+namespace {
+
+bool collectPolygons(GEOSContextHandle_t h, const GEOSGeometry* g, std::vector<Polygon2d>& out,
+                     double minWidth) {
     switch (GEOSGeomTypeId_r(h, g)) {
         case GEOS_POLYGON:
-            return readPolygon(h, g, out);
+            return readPolygon(h, g, out, minWidth);
         case GEOS_MULTIPOLYGON:
         case GEOS_GEOMETRYCOLLECTION: {
             const int n = GEOSGetNumGeometries_r(h, g);
@@ -171,7 +174,7 @@ bool extractPolygons(Context& ctx, const GEOSGeometry* g, std::vector<Polygon2d>
                 return false;
             for (int i = 0; i < n; ++i) {
                 const GEOSGeometry* part = GEOSGetGeometryN_r(h, g, i);
-                if (!part || !extractPolygons(ctx, part, out))
+                if (!part || !collectPolygons(h, part, out, minWidth))
                     return false;
             }
             return true;
@@ -181,6 +184,20 @@ bool extractPolygons(Context& ctx, const GEOSGeometry* g, std::vector<Polygon2d>
         default:
             return true;  // points and lines of a collapsed result
     }
+}
+
+}  // namespace
+
+bool extractPolygons(Context& ctx, const GEOSGeometry* g, std::vector<Polygon2d>& out,
+                     double simplify, double minWidth) {
+    const GEOSContextHandle_t h = ctx.handle();
+    if (simplify > 0.0) {
+        const Geometry simplified(h, GEOSTopologyPreserveSimplify_r(h, g, simplify));
+        if (!simplified)
+            return false;
+        return collectPolygons(h, simplified.get(), out, minWidth);
+    }
+    return collectPolygons(h, g, out, minWidth);
 }
 
 std::string invalidityReason(Context& ctx, const GEOSGeometry* g) {

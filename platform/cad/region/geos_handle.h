@@ -76,8 +76,11 @@ Geometry makeGeometry(Context& ctx, const std::vector<Polygon2d>& polygons);
 Geometry makeGeometry(Context& ctx, const Polygon2d& polygon);
 
 // The polygons of a result, in normal orientation. Points, lines and empty parts are dropped.
-// Returns false when the coordinates cannot be read.
-bool extractPolygons(Context& ctx, const GEOSGeometry* g, std::vector<Polygon2d>& out);
+// With simplify > 0 the result is first simplified with that tolerance (topology preserved) and
+// polygons narrower (2 * area / perimeter) than minWidth are dropped. Returns false when GEOS
+// fails.
+bool extractPolygons(Context& ctx, const GEOSGeometry* g, std::vector<Polygon2d>& out,
+                     double simplify = 0.0, double minWidth = 0.0);
 
 // Empty when valid, else the reason GEOS gives.
 std::string invalidityReason(Context& ctx, const GEOSGeometry* g);

@@ -50,7 +50,7 @@ RegionStatus combine(BoolOp op, const PlanarRegion& a, const PlanarRegion& b, Pl
     }
     const geos::Geometry out(h, raw);
     std::vector<Polygon2d> polygons;
-    if (!out || !geos::extractPolygons(ctx, out.get(), polygons)) {
+    if (!out || !geos::extractPolygons(ctx, out.get(), polygons, tol.simplify, tol.minWidth)) {
         if (message)
             *message = ctx.lastError();
         return RegionStatus::geosFailure;

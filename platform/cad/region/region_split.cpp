@@ -67,8 +67,9 @@ SplitResult LitRegion::split(const PlanarRegion& piece) const {
     const geos::Geometry in(h, GEOSIntersection_r(h, g.get(), geometry_.get()));
     const geos::Geometry out(h, GEOSDifference_r(h, g.get(), geometry_.get()));
     std::vector<Polygon2d> inPolygons, outPolygons;
-    if (!in || !out || !geos::extractPolygons(ctx, in.get(), inPolygons) ||
-        !geos::extractPolygons(ctx, out.get(), outPolygons)) {
+    if (!in || !out ||
+        !geos::extractPolygons(ctx, in.get(), inPolygons, tol_.simplify, tol_.minWidth) ||
+        !geos::extractPolygons(ctx, out.get(), outPolygons, tol_.simplify, tol_.minWidth)) {
         result.status = RegionStatus::geosFailure;
         result.message = ctx.lastError();
         return result;
