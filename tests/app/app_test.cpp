@@ -1,0 +1,115 @@
+// The host program run as a user runs it: a script in, a transcript and a drawing out.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/cad/core/polyline.h"
+#include "platform/cad/dxf/drawing_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string transcript;
+};
+
+class HostProgram : public ::testing::Test {
+  protected:
+    HostProgram() {
+        dir_ = fs::temp_directory_path() /
+               ("heliaris_app_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    ~HostProgram() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    Outcome run(const std::string& script, const std::string& extra = "") {
+        const fs::path file = dir_ / "run.scr";
+        std::ofstream(file) << script;
+        const std::string cmd = std::string(HOST_PROGRAM) + " --home " + (dir_ / "home").string() +
+                                " --script " + file.string() + " " + extra + " 2>&1";
+        Outcome out;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe)
+            return out;
+        std::array<char, 4096> buf;
+        std::size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+            out.transcript.append(buf.data(), n);
+        const int status = pclose(pipe);
+        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(HostProgram, PlineUcsAndUndoThenSave) {
+    const fs::path saved = dir_ / "out.dxf";
+    const Outcome o =
+        run("_UCS\n_3\n0,0,0\n0,1,0\n0,0,1\n"  // a UCS in the world's YZ plane
+            "BKS\nSP\nWand\n"
+            "_UCS\n\n"  // back to world (Enter)
+            "_pline\n0,0\n10,0\n10,5\n_c\n"
+            "PLINIE\n0,0\n1,1\n\n"
+            "u\n"  // takes back the second polyline
+            "bks\nho\nwand\n"
+            "_pline\n0,0\n2,0\n2,2\nS\n"
+            "LIST\nL\n\n",
+            "--save " + saved.string());
+    ASSERT_EQ(o.exitCode, 0) << o.transcript;
+    EXPECT_NE(o.transcript.find("PLINIE zurückgenommen"), std::string::npos) << o.transcript;
+    EXPECT_NE(o.transcript.find("LWPOLYLINE"), std::string::npos);
+    const cad::dxf::LoadResult r = cad::dxf::loadDrawing(saved);
+    ASSERT_TRUE(r.ok()) << r.errorMessage();
+    std::vector<const AcDbPolyline*> plines;
+    for (const AcDbObjectId& id : r.db->modelSpace()->entityIds())
+        if (const auto* p = AcDbPolyline::cast(r.db->objectAt(id)))
+            plines.push_back(p);
+    ASSERT_EQ(plines.size(), 2u);
+    EXPECT_TRUE(plines[0]->isClosed());
+    EXPECT_TRUE(plines[0]->normal().isEqualTo(AcGeVector3d::kZAxis));
+    // The second one lies in the restored UCS: its normal is the world's x axis.
+    EXPECT_TRUE(plines[1]->normal().isEqualTo(AcGeVector3d::kXAxis));
+    EXPECT_TRUE(r.db->table("UCS")->has("Wand"));
+}
+
+TEST_F(HostProgram, ScriptErrorsExitWithoutSaving) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"_pline\n0,0\nkein Punkt\n", "Zeile 3"},
+        {"_pline\n0,0\n", "Zeile 2"},  // the script ends inside the command
+        {"; Kommentar\nFLIEGEN\n", "Unbekannter Befehl \"FLIEGEN\""},
+        {"@klick OK\n", "keinen offenen Dialog"},
+    };
+    for (const Case& k : cases) {
+        const fs::path saved = dir_ / "never.dxf";
+        const Outcome o = run(k.script, "--save " + saved.string());
+        EXPECT_NE(o.exitCode, 0) << k.script;
+        EXPECT_NE(o.transcript.find(k.message), std::string::npos) << o.transcript;
+        EXPECT_FALSE(fs::exists(saved)) << k.script;
+    }
+}
+
+TEST_F(HostProgram, OpensADrawingAndSummarisesIt) {
+    const fs::path example = fs::path(HELIARIS_SOURCE_DIR) / "examples" / "siedlung.dxf";
+    const Outcome o = run("", example.string());
+    ASSERT_EQ(o.exitCode, 0) << o.transcript;
+    EXPECT_NE(o.transcript.find("Layer \"Wände\""), std::string::npos) << o.transcript;
+    const Outcome missing = run("", (dir_ / "fehlt.dxf").string());
+    EXPECT_NE(missing.exitCode, 0);
+}
+
+}  // namespace
