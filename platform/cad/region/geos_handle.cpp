@@ -129,7 +129,9 @@ bool readPolygon(GEOSContextHandle_t h, const GEOSGeometry* g, std::vector<Polyg
             polygon.holes.push_back(std::move(hole));
     }
     normalizeOrientation(polygon);
-    if (polygonArea(polygon) > 0.0)
+    const double area = polygonArea(polygon);
+    // drop polygons that collapsed in floating point, and slivers narrower than minWidth
+    if (area > 0.0 && 2.0 * area >= minWidth * perimeter(polygon.outer))
         out.push_back(std::move(polygon));
     return true;
 }
