@@ -111,7 +111,7 @@ void IniFile::load(const std::string& bytes) {
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
     for (const Section& s : sections_)
-        if (s.header && equalNoCase(s.name, name))
+        if (s.header ? equalNoCase(s.name, name) : name.empty())
             return &s;
     return nullptr;
 }

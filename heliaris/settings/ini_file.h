@@ -27,7 +27,8 @@ class IniFile {
 
     static const char* className() { return "IniFile"; }
 
-    // True and the value when the section and key exist; otherwise false and the empty text.
+    // True and the value when the section and key exist; otherwise false and the empty text. The
+    // section "" is the one of the lines before the first header.
     bool Read(std::string_view section, std::string_view key, std::string& value) const;
     bool Read(std::string_view section, std::string_view key, CString& value) const;
     // The value converted from its leading digits as atoi / atof do; 0 when missing or no number.

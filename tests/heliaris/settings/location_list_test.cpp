@@ -1,0 +1,189 @@
+#include "heliaris/settings/location_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "heliaris/settings/ini_file.h"
+#include "platform/text/cp1252.h"
+#include "settings_fixture.h"
+
+using namespace heliaris;
+using namespace settings_test;
+
+namespace {
+
+class LocationList : public ::testing::Test {
+  protected:
+    LocationList() { writeBytes(userIni_, "[Ortsdaten]\nDatei=" + dir_.file("weg.dat") + "\n"); }
+    std::function<std::optional<std::string>()> service(const std::string& path) {
+        return [this, path]() -> std::optional<std::string> {
+            ++asked_;
+            return path;
+        };
+    }
+
+    TempDir dir_;
+    ScriptedDialogs dialogs_;
+    std::string userIni_ = dir_.file("Heliaris.ini");
+    int asked_ = 0;
+};
+
+TEST_F(LocationList, AMissingFileIsCreatedWithTheBuiltInPlaces) {
+    const std::string fresh = dir_.file("Ortsdaten.dat");
+    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(fresh));
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(loaded.path, fresh);
+    ASSERT_EQ(loaded.list.lines().size(), 32u);
+    EXPECT_EQ(loaded.list.lines().front(), "Aachen;  +6.09; +50.79;");
+    EXPECT_EQ(loaded.list.lines()[8], "Düsseldorf;  +6.81; +51.23;");
+    EXPECT_EQ(loaded.list.lines().back(), "Würzburg;  +9.92; +49.75;");
+    const std::vector<std::string> names = loaded.list.names();
+    EXPECT_EQ(names[7], "Dresden");
+    EXPECT_EQ(names[24], "New York");
+    // On disk: Windows-1252 with single-byte umlauts, each line ending with a newline.
+    const std::string bytes = readBytes(fresh);
+    EXPECT_EQ(bytes.rfind("Aachen;  +6.09; +50.79;\nBerlin; +13.42; +52.49;\n", 0), 0u);
+    EXPECT_NE(bytes.find("\nD\xfcsseldorf;  +6.81; +51.23;\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\nK\xf6ln;  +6.95; +50.94;\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\nM\xfcnchen; +11.54; +48.12;\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\nN\xfcrnberg; +11.04; +49.46;\n"), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 27), "\nW\xfcrzburg;  +9.92; +49.75;\n");
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 32);
+    // The message, and the INI file points at the new list.
+    EXPECT_NE(dialogs_.transcript().find(
+                  "] Ortsdaten konnten nicht gefunden werden.\nEine neue Liste wurde erstellt!"),
+              std::string::npos)
+        << dialogs_.transcript();
+    EXPECT_EQ(IniFile(userIni_).ReadString("Ortsdaten", "Datei"), fresh);
+}
+
+TEST_F(LocationList, AnExistingFileIsReadWithoutAskingTheService) {
+    const std::string file = dir_.file("meine.dat");
+    writeBytes(file, "Gr\xfcnheide; 13.8; 52.4;\r\nOhne Zeilenende; 1; 2;");
+    IniFile(userIni_).Write("Ortsdaten", "Datei", file);
+    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(dir_.file("x.dat")));
+    EXPECT_EQ(asked_, 0);
+    EXPECT_EQ(loaded.path, file);
+    EXPECT_EQ(loaded.list.lines(),
+              (std::vector<std::string>{"Grünheide; 13.8; 52.4;", "Ohne Zeilenende; 1; 2;"}));
+    EXPECT_EQ(dialogs_.transcript(), "");
+}
+
+TEST_F(LocationList, AnExistingDefaultFileIsTakenWithoutMessage) {
+    const std::string file = dir_.file("Ortsdaten.dat");
+    writeBytes(file, "Bonn;  +7.10; +50.72;\n");
+    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(file));
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(loaded.list.lines(), std::vector<std::string>{"Bonn;  +7.10; +50.72;"});
+    EXPECT_EQ(IniFile(userIni_).ReadString("Ortsdaten", "Datei"), file);
+    EXPECT_EQ(dialogs_.transcript(), "");
+}
+
+TEST_F(LocationList, WithoutServiceAnswerTheListStaysEmpty) {
+    const std::string before = readBytes(userIni_);
+    const OrtslisteGeladen loaded =
+        loadOrtsliste(userIni_, [] { return std::optional<std::string>(); });
+    EXPECT_TRUE(loaded.list.lines().empty());
+    EXPECT_EQ(readBytes(userIni_), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(dialogs_.transcript(), "");
+}
+
+TEST_F(LocationList, ACreatedFileThatCannotBeWrittenLeavesTheListEmpty) {
+    const std::string unreachable = dir_.file("fehlt/Ortsdaten.dat");
+    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(unreachable));
+    EXPECT_TRUE(loaded.list.lines().empty());
+    EXPECT_EQ(loaded.path, unreachable);
+    EXPECT_EQ(dialogs_.transcript(), "");  // nothing was created, so no message
+}
+
+TEST(LocationLines, DresdenAndNewYork) {
+    const auto& builtIn = builtInOrte();
+    const Ortsliste list({builtIn.begin(), builtIn.end()});
+    const std::optional<std::string> dresden = list.find("Dresden");
+    ASSERT_TRUE(dresden);
+    EXPECT_DOUBLE_EQ(ortLaenge(*dresden), 13.77);
+    EXPECT_DOUBLE_EQ(ortBreite(*dresden), 51.05);
+    const std::optional<std::string> newYork = list.find("New York");
+    ASSERT_TRUE(newYork);
+    EXPECT_DOUBLE_EQ(ortLaenge(*newYork), -73.99);  // west
+    EXPECT_DOUBLE_EQ(ortBreite(*newYork), 40.75);   // north
+    EXPECT_FALSE(list.find("dresden"));             // the name is compared exactly
+    EXPECT_FALSE(list.find("Dres"));
+}
+
+TEST(LocationLines, ParsingSplitsAtTheFirstSemicolons) {
+    struct Case {
+        const char* line;
+        OrtZeile expected;
+    };
+    const Case cases[] = {
+        {"Bonn;  +7.10; +50.72;", {"Bonn", "  +7.10", " +50.72"}},
+        {"Bonn; 7.1; 50.7; Rest;", {"Bonn", " 7.1", " 50.7"}},
+        {"Bonn; 7.1; 50.7", {"Bonn", " 7.1", " 50.7"}},  // the last piece stays whole
+        {"Bonn", {"Bonn", "Bonn", "Bonn"}},
+        {"", {"", "", ""}},
+        {";;;", {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        const OrtZeile z = parseOrtZeile(c.line);
+        EXPECT_EQ(z.name, c.expected.name) << c.line;
+        EXPECT_EQ(z.laenge, c.expected.laenge) << c.line;
+        EXPECT_EQ(z.breite, c.expected.breite) << c.line;
+    }
+    EXPECT_DOUBLE_EQ(ortLaenge("X; +8.5 Grad Ost; -3e1;"), 8.5);
+    EXPECT_DOUBLE_EQ(ortBreite("X; +8.5 Grad Ost; -3e1;"), -30.0);
+    EXPECT_EQ(ortLaenge("X; Ost; 1;"), 0.0);
+}
+
+TEST(LocationLines, WrittenLinesUseFixedWidthNumbers) {
+    EXPECT_EQ(formatOrtZeile("Dresden", 13.77, 51.05), "Dresden; 13.7700; 51.0500;");
+    EXPECT_EQ(formatOrtZeile("New York", -73.99, 40.75), "New York;-73.9900; 40.7500;");
+    EXPECT_EQ(formatOrtZeile("Greenwich", 0.0, 51.5), "Greenwich;  0.0000; 51.5000;");
+    EXPECT_EQ(formatOrtZeile("Pol", -179.5, -89.99), "Pol;-179.5000;-89.9900;");
+}
+
+TEST(LocationLines, DuplicateNamesFindTheFirstAndAreRemovedTogether) {
+    Ortsliste list(
+        {"Halle; +11.98; +51.48;", "Bonn; 7; 50;", "Halle; 1; 2;", "Halle (Saale); 3; 4;"});
+    EXPECT_EQ(list.find("Halle"), "Halle; +11.98; +51.48;");
+    EXPECT_EQ(list.remove("Halle"), 2);
+    EXPECT_EQ(list.lines(), (std::vector<std::string>{"Bonn; 7; 50;", "Halle (Saale); 3; 4;"}));
+    EXPECT_EQ(list.remove("Halle"), 0);
+    list.add(formatOrtZeile("Halle", 11.98, 51.48));
+    EXPECT_EQ(list.names(), (std::vector<std::string>{"Bonn", "Halle (Saale)", "Halle"}));
+}
+
+TEST(LocationFile, LinesOfAnyLengthAndTheLastWithoutNewline) {
+    TempDir dir;
+    const std::string path = dir.file("Ortsdaten.dat");
+    const std::string longName(300, 'L');
+    writeBytes(path, longName + "; 1.0; 2.0;\n\nK\xf6ln;  +6.95; +50.94;\r\nZuletzt; 3; 4;");
+    const std::optional<Ortsliste> list = readOrtsliste(path);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->lines(), (std::vector<std::string>{longName + "; 1.0; 2.0;", "",
+                                                       "Köln;  +6.95; +50.94;", "Zuletzt; 3; 4;"}));
+    EXPECT_FALSE(readOrtsliste(dir.file("fehlt.dat")));
+    EXPECT_FALSE(readOrtsliste(""));
+    EXPECT_FALSE(readOrtsliste(dir.path().string()));  // a folder
+}
+
+TEST(LocationFile, SaveWritesEveryLineInOrder) {
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    const std::string path = dir.file("Ortsdaten.dat");
+    writeBytes(path, "Alt; 0; 0;\nNoch mehr; 1; 1;\n");
+    const Ortsliste list({"München; +11.54; +48.12;", formatOrtZeile("Zürich", 8.54, 47.37)});
+    ASSERT_TRUE(saveOrtsliste(path, list));
+    EXPECT_EQ(readBytes(path), "M\xfcnchen; +11.54; +48.12;\nZ\xfcrich;  8.5400; 47.3700;\n");
+    EXPECT_EQ(readOrtsliste(path)->lines(), list.lines());
+    EXPECT_FALSE(saveOrtsliste(dir.file("fehlt/Ortsdaten.dat"), list));
+    EXPECT_NE(dialogs.transcript().find("Die Ortsliste konnte nicht gespeichert werden."),
+              std::string::npos)
+        << dialogs.transcript();
+}
+
+}  // namespace
