@@ -42,6 +42,20 @@ std::string withoutNewline(const std::string& s) {
     return !s.empty() && s.front() == '\n' ? s.substr(1) : s;
 }
 
+// "(name)" at the command prompt calls a module function by its name, as the host's LISP would;
+// the name without the parentheses and blanks, or nothing for any other line.
+std::optional<std::string> functionCall(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    if (first == std::string::npos || line[first] != '(' || line[last] != ')' || last <= first)
+        return std::nullopt;
+    const std::string inner = line.substr(first + 1, last - first - 1);
+    const std::size_t a = inner.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return std::nullopt;
+    return inner.substr(a, inner.find_last_not_of(" \t") - a + 1);
+}
+
 std::string unknownCommand(const std::string& name) {
     return "\nUnbekannter Befehl \"" + commandKey(name) + "\".  Drücken Sie F1 für Hilfe.";
 }
@@ -157,6 +171,10 @@ void CommandProcessor::drivePending() {
 }
 
 void CommandProcessor::runTyped(const std::string& line) {
+    if (const std::optional<std::string> function = functionCall(line)) {
+        runFunction(*function);
+        return;
+    }
     const std::string key = commandKey(line);
     if (key.empty())
         return;
@@ -196,6 +214,25 @@ void CommandProcessor::runTyped(const std::string& line) {
     }
     const std::string message = unknownCommand(line);
     session_.frontEnd().rejected(withoutNewline(message));
+}
+
+void CommandProcessor::runFunction(const std::string& name) {
+    if (!session_.document())
+        session_.newDrawing();
+    Document& doc = *session_.document();
+    if (session_.functions().run) {
+        std::optional<UndoStep> undo = doc.undo().capture(doc.database(), doc.ucs(), name);
+        ++depth_;
+        const bool found = session_.functions().run(name);
+        --depth_;
+        if (found) {
+            if (undo && session_.document() == &doc)
+                doc.undo().push(std::move(*undo));
+            drivePending();
+            return;
+        }
+    }
+    session_.frontEnd().rejected("Unbekannte Funktion \"" + name + "\".");
 }
 
 void CommandProcessor::commandLoop() {

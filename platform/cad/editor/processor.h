@@ -30,7 +30,10 @@ class CommandProcessor {
     int runList(const std::vector<Token>& tokens);
 
     // One line typed at the command prompt, the command's answers read from the front end.
+    // "(name)" calls the module function of that name (one defined without "C:" as well).
     void runTyped(const std::string& line);
+    // Calls a module function by its full name, its answers read from the front end.
+    void runFunction(const std::string& name);
     // The command line until the input ends or the user quits.
     void commandLoop();
 

@@ -27,13 +27,24 @@ TerminalFrontEnd::TerminalFrontEnd(std::istream& in, std::ostream& out, bool int
 
 TerminalFrontEnd::~TerminalFrontEnd() = default;
 
-void TerminalFrontEnd::print(std::string_view text) {
+void TerminalFrontEnd::write(std::string_view text) {
+    if (atLineStart_ && !text.empty() && text.front() == '\n')
+        text.remove_prefix(1);
+    if (text.empty())
+        return;
     out_ << text;
+    atLineStart_ = text.back() == '\n';
+}
+
+void TerminalFrontEnd::print(std::string_view text) {
+    write(text);
     out_.flush();
 }
 
 void TerminalFrontEnd::alert(std::string_view text) {
-    out_ << "\n[Meldung] " << text << "\n";
+    write("\n[Meldung] ");
+    write(text);
+    write("\n");
     if (tty_) {
         out_ << "(Eingabetaste) ";
         out_.flush();
@@ -45,18 +56,19 @@ void TerminalFrontEnd::alert(std::string_view text) {
 
 Reply TerminalFrontEnd::read(std::string_view prompt, bool atCommand) {
     gBreak = 0;
-    out_ << prompt;
+    write(prompt);
     out_.flush();
     std::string line;
+    atLineStart_ = true;  // the user's Enter ends the line
     if (!std::getline(in_, line)) {
-        out_ << "\n";
+        write("\n");
         return {atCommand ? Reply::Kind::End : Reply::Kind::Cancel, {}};
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     if (gBreak || line.find('\x1b') != std::string::npos) {
         gBreak = 0;
-        out_ << "*Abbruch*\n";
+        write("*Abbruch*\n");
         return {Reply::Kind::Cancel, {}};
     }
     if (!tty_)
@@ -65,7 +77,7 @@ Reply TerminalFrontEnd::read(std::string_view prompt, bool atCommand) {
 }
 
 bool TerminalFrontEnd::rejected(const std::string& message) {
-    out_ << "\n" << message << "\n";
+    write("\n" + message + "\n");
     return !in_.eof();
 }
 

@@ -25,11 +25,15 @@ class TerminalFrontEnd : public FrontEnd {
     void progressEnd() override;
 
   private:
+    // Writes text; a line break at its start is dropped when the output is at a line start.
+    void write(std::string_view text);
+
     std::istream& in_;
     std::ostream& out_;
     bool tty_;
     std::string label_;
     int shown_ = -1;
+    bool atLineStart_ = true;
 };
 
 // Routes Ctrl-C to the user break instead of ending the program (for the terminal front end).
