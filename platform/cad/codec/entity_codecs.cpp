@@ -9,6 +9,9 @@
 #include "platform/cad/core/polyline.h"
 #include "platform/cad/core/region.h"
 #include "platform/cad/core/text.h"
+#include "platform/cad/region/sat_cipher.h"
+#include "platform/cad/region/sat_reader.h"
+#include "platform/cad/region/sat_writer.h"
 
 namespace cad::codec::detail {
 
@@ -843,6 +846,41 @@ Take takeModeler(AcDbObject& o, const TypedValue& v, In& in) {
     }
 }
 
+// A region with a planar body is written in the modeler's text form; one without keeps what it
+// was read with.
+void encodeRegion(const AcDbObject& o, Out& out) {
+    const auto& e = static_cast<const AcDbRegion&>(o);
+    if (!e.body()) {
+        encodeModeler(o, out);
+        return;
+    }
+    out.marker("AcDbModelerGeometry");
+    out.int16(70, 1);
+    // A fixed date keeps files of the same drawing the same.
+    const cad::SatWriteOptions options{"Heliaris", "Sat Jan 01 00:00:00 2000"};
+    for (const cad::DxfStringGroup& g :
+         cad::satToDxfGroups(cad::satLinesFromRegion(*e.body(), options)))
+        out.text(g.code, g.value);
+    out.unmodelled(o, "AcDbModelerGeometry");
+}
+
+void finishRegion(AcDbObject& o, In& in) {
+    auto& e = static_cast<AcDbRegion&>(o);
+    if (!in.seen.count(kAcisData))
+        return;
+    std::vector<cad::DxfStringGroup> groups;
+    for (const TypedValue& v : e.acisData())
+        if (const std::string* s = v.asText())
+            groups.push_back({v.code, *s});
+    std::vector<std::string> lines;
+    if (cad::satFromDxfGroups(groups, lines) != cad::RegionStatus::ok)
+        return;
+    cad::SatReadResult body = cad::regionFromSatLines(lines);
+    // Bodies other than planar regions with straight edges stay as they were read.
+    if (body.status == cad::RegionStatus::ok)
+        e.setBody(std::move(body.region));
+}
+
 }  // namespace
 
 // --- common part ---------------------------------------------------------------------------------
@@ -930,7 +968,7 @@ std::span<const KindCodec> entityCodecs() {
         {"3DSOLID", "AcDbModelerGeometry", true, isClass<AcDb3dSolid>, makeClass<AcDb3dSolid>,
          encodeModeler, takeModeler, noFinish},
         {"REGION", "AcDbModelerGeometry", true, isClass<AcDbRegion>, makeClass<AcDbRegion>,
-         encodeModeler, takeModeler, noFinish},
+         encodeRegion, takeModeler, finishRegion},
     };
     return codecs;
 }

@@ -75,3 +75,56 @@ Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& ext) const {
             ext.addPoint(ocs * AcGePoint3d(p.x, p.y, 0));
     return ext.isValid() ? Acad::eOk : Acad::eDegenerateGeometry;
 }
+
+namespace {
+
+// The hatch's plane from a boundary's normal and a point on it, taken while it has no loops.
+void adoptPlane(AcDbHatch& h, const AcGeVector3d& normal, const AcGePoint3d& point) {
+    if (h.numLoops() > 0)
+        return;
+    h.setNormal(normal);
+    h.setElevation(normal.normal().dotProduct(point.asVector()));
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbHatch::appendLoopsFrom(const AcDbRegion& region) {
+    const cad::PlanarRegion* body = region.body();
+    if (!body)
+        return Acad::eNotApplicable;
+    if (body->isEmpty())
+        return Acad::eDegenerateGeometry;
+    adoptPlane(*this, body->normal(), body->plane().pointOnPlane());
+    for (const cad::BoundaryLoop& loop : body->boundaryLoops()) {
+        const Acad::ErrorStatus es = appendLoop(loop.isHole ? kDefault : kExternal, loop.points);
+        if (es != Acad::eOk)
+            return es;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::appendLoopFrom(const AcDbPolyline& pl) {
+    if (!pl.isClosed() || pl.numVerts() < 3)
+        return Acad::eInvalidInput;
+    AcGePoint3d first;
+    pl.getPointAt(0, first);
+    adoptPlane(*this, pl.normal(), first);
+    AcGePoint3dArray points;
+    Loop loop;
+    bool arcs = false;
+    for (unsigned i = 0; i < pl.numVerts(); ++i) {
+        AcGePoint3d p;
+        pl.getPointAt(i, p);
+        points.append(p);
+        arcs = arcs || pl.vertices()[i].bulge != 0.0;
+    }
+    if (const Acad::ErrorStatus es = appendLoop(kExternal, points); es != Acad::eOk)
+        return es;
+    if (arcs) {
+        // The polyline's arcs turn the same way in a plane of the same normal.
+        const double sign = pl.normal().dotProduct(normal()) < 0 ? -1.0 : 1.0;
+        for (const auto& v : pl.vertices())
+            loops_.back().bulges.push_back(sign * v.bulge);
+    }
+    return Acad::eOk;
+}

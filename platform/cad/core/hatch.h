@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "entity.h"
+#include "polyline.h"
+#include "region.h"
 
 // A hatch: a fill pattern or solid fill inside boundary loops, in its object coordinate system.
 class AcDbHatch : public AcDbEntity {
@@ -65,6 +67,10 @@ class AcDbHatch : public AcDbEntity {
     // A loop from world points that lie in the hatch plane.
     Acad::ErrorStatus appendLoop(int type, const AcGePoint3dArray& worldPoints);
     void appendLoop(Loop loop) { loops_.push_back(std::move(loop)); }
+    // Loops from a region's boundary (outer loops and holes) or a closed lightweight polyline
+    // (with its arcs); the hatch takes the plane of the first boundary it gets.
+    Acad::ErrorStatus appendLoopsFrom(const AcDbRegion& region);
+    Acad::ErrorStatus appendLoopFrom(const AcDbPolyline& polyline);
     // Object coordinates (with the elevation) to world.
     AcGeMatrix3d ocsToWorld() const;
 

@@ -4,4 +4,4 @@
 
 CAD_DEFINE_MEMBERS(AcDbModelerEntity, AcDbEntity, "")
 CAD_DEFINE_MEMBERS(AcDb3dSolid, AcDbModelerEntity, "3DSOLID")
-CAD_DEFINE_MEMBERS(AcDbRegion, AcDbModelerEntity, "REGION")
+

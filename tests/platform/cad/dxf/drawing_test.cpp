@@ -9,7 +9,9 @@
 #include "platform/cad/core/blockref.h"
 #include "platform/cad/core/curves.h"
 #include "platform/cad/core/hatch.h"
+#include "platform/cad/core/modeler.h"
 #include "platform/cad/core/polyline.h"
+#include "platform/cad/core/region.h"
 #include "platform/cad/core/text.h"
 #include "platform/cad/dxf/drawing_io.h"
 
@@ -147,6 +149,31 @@ std::unique_ptr<AcDbDatabase> makeDrawing() {
     hatch->setColorIndex(80);
     ms->appendAcDbEntity(std::move(hatch));
 
+    // A balance region far from the origin, with a hole, and a solid whose body is kept as is.
+    {
+        auto outer = std::make_unique<AcDbPolyline>();
+        auto hole = std::make_unique<AcDbPolyline>();
+        const double x = 4.5e6, y = 5.6e6;
+        // Outline 10 x 5, hole 2 x 1 inside it.
+        for (auto [pl, x0, s] :
+             {std::tuple{outer.get(), x, 10.0}, std::tuple{hole.get(), x + 1, 2.0}}) {
+            const double y0 = pl == hole.get() ? y + 1 : y;
+            pl->addVertexAt(0, {x0, y0});
+            pl->addVertexAt(1, {x0 + s, y0});
+            pl->addVertexAt(2, {x0 + s, y0 + s / 2});
+            pl->addVertexAt(3, {x0, y0 + s / 2});
+            pl->setClosed(true);
+        }
+        std::vector<std::unique_ptr<AcDbRegion>> regions;
+        AcDbRegion::createFromCurves({outer.get(), hole.get()}, regions);
+        regions.at(0)->setLayer("Bilanzen");
+        ms->appendAcDbEntity(std::move(regions.at(0)));
+        auto solid = std::make_unique<AcDb3dSolid>();
+        solid->setAcisData(
+            {cad::TypedValue::text(1, "mnn m o l m"), cad::TypedValue::text(1, "zzz")});
+        ms->appendAcDbEntity(std::move(solid));
+    }
+
     auto* nod = AcDbDictionary::cast(db->objectAt(db->namedObjectsDictionaryId()));
     AcDbObjectId dictId, xrecId;
     nod->setAt("QENT_Heliaris_Dialoge", std::make_unique<AcDbDictionary>(), dictId);
@@ -188,6 +215,14 @@ TEST(Drawing, OurFileIsReadBackEqualAndEzdxfAuditsIt) {
         for (std::size_t k = 0; k < std::min(la.size(), lb.size()); ++k)
             EXPECT_EQ(la[k], lb[k]) << a->isA()->name() << " item " << k;
         EXPECT_EQ(a->xdata(), b->xdata());
+        if (auto* ra = AcDbRegion::cast(a)) {
+            double areaA = 0, areaB = -1;
+            ra->getArea(areaA);
+            ASSERT_FALSE(AcDbRegion::cast(b)->isNull());
+            AcDbRegion::cast(b)->getArea(areaB);
+            EXPECT_GT(areaA, 40.0);
+            EXPECT_NEAR(areaA, areaB, 1e-6);
+        }
     }
     // Writing what was read gives the same file.
     ASSERT_TRUE(saveDrawing(*back, second).ok);
