@@ -29,6 +29,10 @@ TEST_F(Modules, InitGreetsAndDefinesForEveryDrawing) {
     EXPECT_EQ(counts(), "1 0 0");
     session_.newDrawing();  // a second drawing gets its own definitions
     EXPECT_EQ(counts(), "2 0 0");
+    EXPECT_EQ(acDocManagerPtr()->documentCount(), 2);
+    EXPECT_EQ(curDoc()->database(), &db());
+    EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), &db());
+    EXPECT_STREQ(curDoc()->docTitle(), "Zeichnung2.dxf");
     session_.documents().close(*session_.document());
     EXPECT_EQ(counts(), "2 1 1");
     std::string error;
