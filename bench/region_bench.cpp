@@ -137,7 +137,11 @@ void BM_PartitionRecurringDays(benchmark::State& state) {
     runScenario(state, true);
 }
 
-BENCHMARK(BM_PartitionNewSunEveryStep)->Arg(200)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PartitionNewSunEveryStep)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_PartitionRecurringDays)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 struct House {
-    double x, y;         // south-west corner
+    double x, y;          // south-west corner
     double width, depth;  // along x (east) and y (north); the ridge runs along x
     double eaves, ridge;  // heights
 };
@@ -53,9 +53,12 @@ int main(int argc, char** argv) {
     db.ensureLayer("Dachflächen");
     db.layer("Dachflächen")->setColorIndex(1);
     addFace(db, "Gelände", 256, {-10, -10, 0}, {50, -10, 0}, {50, 40, 0}, {-10, 40, 0});
-    const House houses[] = {
-        {0, 0, 10, 8, 6, 9}, {16, 2, 12, 9, 7, 10.5}, {2, 18, 9, 8, 9, 12}, {20, 20, 10, 10, 6, 9.5}};
-    for (const House& h : houses) addHouse(db, h);
+    const House houses[] = {{0, 0, 10, 8, 6, 9},
+                            {16, 2, 12, 9, 7, 10.5},
+                            {2, 18, 9, 8, 9, 12},
+                            {20, 20, 10, 10, 6, 9.5}};
+    for (const House& h : houses)
+        addHouse(db, h);
     const cad::dxf::WriteResult w = cad::dxf::saveDrawing(db, argv[1]);
     if (!w.ok) {
         std::fprintf(stderr, "%s\n", w.message.c_str());

@@ -4,4 +4,3 @@
 
 CAD_DEFINE_MEMBERS(AcDbModelerEntity, AcDbEntity, "")
 CAD_DEFINE_MEMBERS(AcDb3dSolid, AcDbModelerEntity, "3DSOLID")
-
