@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// Where the commands hand over to the parts that own their work. Each part connects its entry
+// here when it is built; until then the entry does nothing and the command ends quietly.
+namespace heliaris::host::connections {
+
+// The main dialog with the settings sheet, run modally until it is closed (codes: -1 closed,
+// 1 pick the layer, 2 select the surfaces, others reopen). Gives the last code; -1 while the
+// dialog is not connected.
+int runMainDialog(std::string& pickedLayer, const std::string& resultLayer);
+
+// Delete, hide and show a balance. `silent`: no message when the drawing has none. False when the
+// user declined.
+bool deleteBalance(bool silent);
+void hideBalance();
+// The balance display.
+void showBalance();
+// The legend.
+void insertLegend();
+// The simple building dialog, run modally.
+void runBuildingDialog();
+// The information on one surface.
+void showSurfaceInfo(bool fromDialog);
+
+}  // namespace heliaris::host::connections

@@ -1,0 +1,74 @@
+#include "handlers.h"
+
+#include "command_env.h"
+#include "connections.h"
+#include "heliaris/services/get_brax.h"
+#include "main_command.h"
+#include "module_state.h"
+#include "platform/cad/api/arx.h"
+
+namespace heliaris::host {
+
+namespace {
+
+int createBalance() {
+    return mainCommand(moduleState().resourceSwitch);
+}
+
+int deleteBalance() {
+    connections::deleteBalance(false);
+    return 1;
+}
+
+int showBalance() {
+    connections::showBalance();
+    return 1;
+}
+
+int shadedBalance() {
+    shadedView();
+    return 1;
+}
+
+int hideBalance() {
+    connections::hideBalance();
+    return 1;
+}
+
+int insertLegend() {
+    connections::insertLegend();
+    return 1;
+}
+
+int simpleBuilding() {
+    acutPrintf("\nHeliaris: einfaches Gebäude erstellen\n");
+    const ModuleResources resources(moduleState().resourceSwitch);
+    connections::runBuildingDialog();
+    return 1;
+}
+
+int surfaceInfo() {
+    acutPrintf("\nHeliaris: detailierte Angaben\n");
+    regen();
+    const ModuleResources resources(moduleState().resourceSwitch);
+    connections::showSurfaceInfo(false);
+    return 1;
+}
+
+int help() {
+    services::showHelp("Default");
+    return 1;
+}
+
+constexpr std::array<CommandHandler, kCommandCount> kHandlers = {
+    createBalance, deleteBalance,  showBalance, shadedBalance, hideBalance,
+    insertLegend,  simpleBuilding, surfaceInfo, help,
+};
+
+}  // namespace
+
+const std::array<CommandHandler, kCommandCount>& commandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace heliaris::host

@@ -1,0 +1,76 @@
+#include "main_command.h"
+
+#include "command_env.h"
+#include "connections.h"
+#include "heliaris/services/drawing_helpers.h"
+#include "platform/cad/api/arx.h"
+#include "resource_switch.h"
+#include "sysvars.h"
+
+namespace heliaris::host {
+
+void MainCommandEnvironment::setUp() {
+    acutPrintf("\nHeliaris: erstellen einer Solarbilanz\n");
+    if (getIntVar("UNDOCTL") != 0) {
+        undoControl(false);
+        undoSwitchedOff_ = true;
+    }
+    osmode_ = getIntVar("OSMODE");
+    if (osmode_ > 0)
+        setIntVar("OSMODE", 0);
+    layer_ = getTextVar("CLAYER");
+    if (services::ensureLayer(kResultLayer)) {
+        services::setCurrentLayer(kResultLayer);
+    } else {
+        services::setCurrentLayer("0");
+        acutPrintf("\nLayer %s nicht erzeugt! Defaultlayer gesetzt.", kResultLayer);
+    }
+    orthoChanged_ = getIntVar("ORTHOMODE") == 1;
+    if (orthoChanged_)
+        setOrthoMode(0);
+    snapChanged_ = getIntVar("SNAPMODE") == 1;
+    if (snapChanged_)
+        setSnapMode(0);
+    if (const AcResBufPtr saved{acdbTblSearch("UCS", kSavedUcs, 0)})
+        deleteUcs(kSavedUcs);
+    saveUcs(kSavedUcs);
+    ucsIcon_ = getIntVar("UCSICON");
+    if (ucsIcon_ != 0)
+        setUcsIcon(0);
+    plineType_ = getIntVar("PLINETYPE");
+    setIntVar("PLINETYPE", 2);
+}
+
+void MainCommandEnvironment::restore() {
+    if (undoSwitchedOff_ && getIntVar("UNDOCTL") == 0)
+        undoControl(true);
+    if (osmode_ > 0)
+        setIntVar("OSMODE", osmode_);
+    if (!layer_.empty())
+        services::setCurrentLayer(layer_.c_str());
+    ucsToWorld();
+    restoreUcs(kSavedUcs);
+    if (orthoChanged_)
+        setOrthoMode(1);
+    if (snapChanged_)
+        setSnapMode(1);
+    deleteUcs(kSavedUcs);
+    if (ucsIcon_ != 0)
+        setUcsIcon(ucsIcon_);
+    setIntVar("PLINETYPE", plineType_);
+}
+
+int mainCommand(const ResourceSwitch& resources) {
+    MainCommandEnvironment environment;
+    environment.setUp();
+    int code = -1;
+    {
+        const ModuleResources moduleResources(resources);
+        std::string pickedLayer;
+        code = connections::runMainDialog(pickedLayer, kResultLayer);
+    }
+    environment.restore();
+    return code;
+}
+
+}  // namespace heliaris::host

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace heliaris::host {
+
+class ResourceSwitch;
+
+// The host settings the main command changes while it works, remembered by setUp() and put back
+// by restore(): undo recording, object snap, current layer, ortho and snap, the user's UCS
+// (saved as "BKSvorHeliaris"), the UCS icon and the polyline type.
+class MainCommandEnvironment {
+  public:
+    // Prints the command's title and prepares the environment.
+    void setUp();
+    // Everything back as it was, in the order the settings depend on each other.
+    void restore();
+
+  private:
+    bool undoSwitchedOff_ = false;
+    int osmode_ = -1;
+    std::string layer_;
+    bool orthoChanged_ = false;
+    bool snapChanged_ = false;
+    int ucsIcon_ = 0;
+    int plineType_ = -1;
+};
+
+inline constexpr const char* kResultLayer = "Bilanzen";
+inline constexpr const char* kSavedUcs = "BKSvorHeliaris";
+
+// Qent_Solbil: create a balance. Gives the last code of the main dialog.
+int mainCommand(const ResourceSwitch& resources);
+
+}  // namespace heliaris::host
