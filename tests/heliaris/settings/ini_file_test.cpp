@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing_fixture.h"
+#include "platform/cad/dxf/drawing_io.h"
 #include "platform/ui/cstring.h"
 #include "settings_fixture.h"
 
@@ -257,6 +259,37 @@ TEST_F(IniFileTest, ALongLineIsOneEntry) {
     const IniFile ini(make("[Protokoll]\nPfad=" + value + "\nSchreiben=1"));
     EXPECT_EQ(ini.ReadString("Protokoll", "Pfad"), value);
     EXPECT_EQ(ini.ReadInt("Protokoll", "Schreiben"), 1);  // last line without a newline
+}
+
+}  // namespace
+
+namespace {
+
+class IniFileBesideDrawing : public DrawingTest {};
+
+TEST_F(IniFileBesideDrawing, AFileIsFoundInTheDrawingsFolder) {
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    const std::string drawing = dir.file("haus.dxf");
+    ASSERT_TRUE(cad::dxf::saveDrawing(db(), drawing).ok);
+    session_.files().load = [](const std::filesystem::path& p, std::string& error) {
+        cad::dxf::LoadResult r = cad::dxf::loadDrawing(p);
+        error = r.errorMessage();
+        return std::move(r.db);
+    };
+    std::string error;
+    ASSERT_NE(session_.openDrawing(drawing, error), nullptr) << error;
+    const std::string name = "heliaris_neben_der_zeichnung.hxp";
+    ASSERT_FALSE(fs::exists(name));  // not in the working folder
+    writeBytes(dir.file(name), "[Zeit]\nZone=9\n");
+    {
+        IniFile ini(name);
+        ASSERT_TRUE(ini.isLoaded());
+        EXPECT_EQ(fs::path(ini.path()), dir.path() / name);
+        ini.WriteInt("Zeit", "Zone", 10);
+    }
+    EXPECT_EQ(readBytes(dir.file(name)), "[Zeit]\nZone=10\n");
+    EXPECT_FALSE(fs::exists(name));
 }
 
 }  // namespace
