@@ -13,7 +13,7 @@
 
 // --- commands ------------------------------------------------------------------------------------
 // Runs host commands from (type, value) pairs ending with RTNONE (or 0): RTSTR const char*,
-// RTPOINT/RT3DPOINT const double* (current UCS), RTREAL/RTANG double, RTSHORT int, RTLONG
+// RT2DPOINT/RT3DPOINT const double* (current UCS), RTREAL/RTANG double, RTSHORT int, RTLONG
 // int32, RTENAME and RTPICKS an ads_name. The first text names the command, the rest answer its
 // prompts; a command left waiting takes the values of the next call; a call without values cancels
 // it.

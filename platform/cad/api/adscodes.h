@@ -16,7 +16,9 @@ constexpr int RTINPUTTRUNCATED = -5008;
 // Value type codes of a resbuf that is not a group-code item.
 constexpr short RTNONE = 5000;
 constexpr short RTREAL = 5001;
-constexpr short RTPOINT = 5002;  // 2D point
+// A point is 3D: RTPOINT and RT3DPOINT are one code (5009), as the module expects. The 2D
+// form (5002) is read with z = 0.
+constexpr short RT2DPOINT = 5002;
 constexpr short RTSHORT = 5003;
 constexpr short RTANG = 5004;
 constexpr short RTSTR = 5005;
@@ -24,6 +26,7 @@ constexpr short RTENAME = 5006;
 constexpr short RTPICKS = 5007;  // selection set name
 constexpr short RTORINT = 5008;
 constexpr short RT3DPOINT = 5009;
+constexpr short RTPOINT = RT3DPOINT;
 constexpr short RTLONG = 5010;
 constexpr short RTVOID = 5014;
 constexpr short RTLB = 5016;

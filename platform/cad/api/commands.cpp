@@ -38,14 +38,14 @@ int acedCommand(int rtype, ...) {
                 tokens.emplace_back(std::string(s ? s : ""));
                 break;
             }
-            case RTPOINT:
+            case RT2DPOINT:
             case RT3DPOINT: {
                 const double* p = va_arg(args, const double*);
                 if (!p) {
                     ok = false;
                     break;
                 }
-                tokens.emplace_back(AcGePoint3d(p[0], p[1], type == RTPOINT ? 0.0 : p[2]));
+                tokens.emplace_back(AcGePoint3d(p[0], p[1], type == RT2DPOINT ? 0.0 : p[2]));
                 break;
             }
             case RTREAL:
@@ -90,11 +90,11 @@ int acedCmd(const resbuf* values) {
             case RTSTR:
                 tokens.emplace_back(std::string(rb->resval.rstring ? rb->resval.rstring : ""));
                 break;
-            case RTPOINT:
+            case RT2DPOINT:
             case RT3DPOINT:
                 tokens.emplace_back(
                     AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1],
-                                rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]));
+                                rb->restype == RT2DPOINT ? 0.0 : rb->resval.rpoint[2]));
                 break;
             case RTREAL:
             case RTANG:
@@ -176,10 +176,10 @@ int acedSetVar(const ACHAR* name, const resbuf* value) {
                 return RTERROR;
             v = std::string(value->resval.rstring);
             break;
-        case RTPOINT:
+        case RT2DPOINT:
         case RT3DPOINT:
             v = AcGePoint3d(value->resval.rpoint[0], value->resval.rpoint[1],
-                            value->restype == RTPOINT ? 0.0 : value->resval.rpoint[2]);
+                            value->restype == RT2DPOINT ? 0.0 : value->resval.rpoint[2]);
             break;
         default:
             return RTERROR;

@@ -23,7 +23,7 @@ RbKind rbKindOf(int type) {
         case RTANG:
         case RTORINT:
             return RbKind::Real;
-        case RTPOINT:
+        case RT2DPOINT:
         case RT3DPOINT:
             return RbKind::Point;
         case RTSHORT:
@@ -130,7 +130,7 @@ resbuf* acutBuildList(int type, ...) {
                 if (p) {
                     rb->resval.rpoint[0] = p[0];
                     rb->resval.rpoint[1] = p[1];
-                    rb->resval.rpoint[2] = type == RTPOINT ? 0.0 : p[2];
+                    rb->resval.rpoint[2] = type == RT2DPOINT ? 0.0 : p[2];
                 }
                 break;
             }

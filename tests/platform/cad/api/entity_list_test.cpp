@@ -10,7 +10,7 @@ using EntityLists = HostTest;
 TEST(Resbuf, BuildListTypesByCodeAndReleaseWithStrings) {
     const ads_point p = {1, 2, 3};
     const AcResBufPtr list(
-        acutBuildList(RTSTR, "a", 10, p, 40, 2.5, 62, 3, 90, 70000, RTPOINT, p, 1071, 5, RTNONE));
+        acutBuildList(RTSTR, "a", 10, p, 40, 2.5, 62, 3, 90, 70000, RT2DPOINT, p, 1071, 5, RTNONE));
     ASSERT_TRUE(list);
     const resbuf* rb = list.get();
     EXPECT_STREQ(rb->resval.rstring, "a");
@@ -24,7 +24,7 @@ TEST(Resbuf, BuildListTypesByCodeAndReleaseWithStrings) {
     rb = rb->rbnext;
     EXPECT_EQ(rb->resval.rlong, 70000);
     rb = rb->rbnext;
-    EXPECT_EQ(rb->restype, RTPOINT);
+    EXPECT_EQ(rb->restype, RT2DPOINT);
     EXPECT_DOUBLE_EQ(rb->resval.rpoint[2], 0.0);  // a 2D point drops z
     EXPECT_EQ(rb->rbnext->resval.rlong, 5);
     EXPECT_EQ(rb->rbnext->rbnext, nullptr);
