@@ -44,6 +44,11 @@ class AcDbEntity : public AcDbObject {
     // Applies a transform to the geometry; kinds that cannot take it report eNotApplicable.
     virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& m);
     virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
+    // The points where this entity's straight edges meet those of another (lines, polylines
+    // without arcs, 3D faces), each point once. Only kOnBothOperands is supported; other kinds,
+    // arcs and the extending modes give eNotApplicable and no points.
+    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                    AcGePoint3dArray& points) const;
 
   protected:
     AcDbEntity(const AcDbEntity&) = default;
