@@ -9,6 +9,7 @@
 #include "platform/cad/core/curves.h"
 #include "platform/cad/core/hatch.h"
 #include "platform/cad/core/polyline.h"
+#include "platform/cad/core/region.h"
 #include "session.h"
 
 namespace cad::editor {
@@ -144,6 +145,15 @@ bool boundaryOf(const AcDbEntity& e, Session& session, std::vector<AcGePoint3dAr
             return false;
         normal = n.normal();
         loops.push_back(pts);
+        return true;
+    }
+    if (const auto* r = AcDbRegion::cast(&e)) {
+        const cad::PlanarRegion* body = r->body();
+        if (!body || body->isEmpty())
+            return false;
+        for (const cad::BoundaryLoop& loop : body->boundaryLoops())
+            loops.push_back(loop.points);
+        normal = body->normal();
         return true;
     }
     if (const auto* c = AcDbCircle::cast(&e)) {

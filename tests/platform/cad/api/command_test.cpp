@@ -1,6 +1,7 @@
 // Host commands sent by a module, selection sets and input, as the module uses them.
 #include "host_fixture.h"
 #include "platform/cad/core/hatch.h"
+#include "platform/cad/core/region.h"
 
 namespace {
 
@@ -159,6 +160,43 @@ TEST_F(Commands, SolidAndPatternHatchOfAClosedPolyline) {
     acdbEntLast(open);
     EXPECT_EQ(acedCommand(RTSTR, "_hatch", RTSTR, "SOLID", RTENAME, open, RTSTR, "", RTNONE),
               RTERROR);
+}
+
+TEST_F(Commands, HatchOfARegionTakesItsOutlineAndHoles) {
+    // A wall region at y = 0 with a window: the hatch lies in the wall and has both loops.
+    auto outline = std::make_unique<AcDbPolyline>();
+    auto window = std::make_unique<AcDbPolyline>();
+    for (auto [pl, x0, x1, z0, z1] : {std::tuple{outline.get(), 0.0, 6.0, 0.0, 3.0},
+                                      std::tuple{window.get(), 1.0, 2.0, 1.0, 2.0}}) {
+        pl->setNormal({0, -1, 0});
+        // In the object coordinates of (0, -1, 0), x runs along world -x and y along world z.
+        pl->addVertexAt(0, {-x0, z0});
+        pl->addVertexAt(1, {-x1, z0});
+        pl->addVertexAt(2, {-x1, z1});
+        pl->addVertexAt(3, {-x0, z1});
+        pl->setClosed(true);
+    }
+    std::vector<std::unique_ptr<AcDbRegion>> regions;
+    ASSERT_EQ(AcDbRegion::createFromCurves({outline.get(), window.get()}, regions), Acad::eOk);
+    AcDbObjectId regionId;
+    ASSERT_EQ(db().modelSpace()->appendAcDbEntity(regionId, std::move(regions.at(0))), Acad::eOk);
+    ads_name region;
+    acdbGetAdsName(region, regionId);
+    ASSERT_EQ(acedCommand(RTSTR, "_hatch", RTSTR, "SOLID", RTENAME, region, RTSTR, "", RTNONE),
+              RTNORM);
+    ads_name last;
+    acdbEntLast(last);
+    AcDbObjectId id;
+    acdbGetObjectId(id, last);
+    AcDbObjectPointer<AcDbHatch> hatch(id, AcDb::kForRead);
+    ASSERT_EQ(hatch.openStatus(), Acad::eOk);
+    EXPECT_TRUE(hatch->isSolidFill());
+    EXPECT_EQ(hatch->numLoops(), 2);
+    AcDbExtents ext;
+    hatch->getGeomExtents(ext);
+    EXPECT_NEAR(ext.minPoint.y, 0.0, 1e-9);
+    EXPECT_NEAR(ext.maxPoint.y, 0.0, 1e-9);
+    EXPECT_NEAR(ext.maxPoint.x - ext.minPoint.x, 6.0, 1e-9);
 }
 
 TEST_F(Commands, SelectionSetsWithFilters) {
