@@ -17,18 +17,6 @@ namespace cad::codec::detail {
 
 namespace {
 
-template <class T>
-bool isClass(const AcDbObject& o) {
-    return o.isA() == T::desc();
-}
-
-template <class T>
-std::unique_ptr<AcDbObject> makeClass(const TypedValueList&) {
-    return std::make_unique<T>();
-}
-
-void noFinish(AcDbObject&, In&) {}
-
 AcGeVector3d asVector(const AcGePoint3d& p) {
     return {p.x, p.y, p.z};
 }

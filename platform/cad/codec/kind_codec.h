@@ -20,6 +20,19 @@ struct KindCodec {
     void (*finish)(AcDbObject&, In&);
 };
 
+// Pieces of the codec tables: the class test, the factory and the empty finish of a kind.
+template <class T>
+bool isClass(const AcDbObject& o) {
+    return o.isA() == T::desc();
+}
+
+template <class T>
+std::unique_ptr<AcDbObject> makeClass(const TypedValueList&) {
+    return std::make_unique<T>();
+}
+
+inline void noFinish(AcDbObject&, In&) {}
+
 // The codecs of the entity kinds, the symbol tables and records, and the other objects.
 std::span<const KindCodec> entityCodecs();
 std::span<const KindCodec> tableCodecs();

@@ -5,18 +5,6 @@ namespace cad::codec::detail {
 
 namespace {
 
-template <class T>
-bool isClass(const AcDbObject& o) {
-    return o.isA() == T::desc();
-}
-
-template <class T>
-std::unique_ptr<AcDbObject> makeClass(const TypedValueList&) {
-    return std::make_unique<T>();
-}
-
-void noFinish(AcDbObject&, In&) {}
-
 void encodeDictionary(const AcDbObject& o, Out& out) {
     const auto& d = static_cast<const AcDbDictionary&>(o);
     out.marker("AcDbDictionary");

@@ -6,18 +6,6 @@ namespace cad::codec::detail {
 
 namespace {
 
-template <class T>
-bool isClass(const AcDbObject& o) {
-    return o.isA() == T::desc();
-}
-
-template <class T>
-std::unique_ptr<AcDbObject> makeClass(const TypedValueList&) {
-    return std::make_unique<T>();
-}
-
-void noFinish(AcDbObject&, In&) {}
-
 // Name and flags, common to every record.
 Take takeRecordCommon(AcDbSymbolTableRecord& r, const TypedValue& v, In& in) {
     std::string s;

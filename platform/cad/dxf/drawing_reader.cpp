@@ -552,9 +552,10 @@ std::vector<std::string> LoadResult::auditReport() const {
     return out;
 }
 
-LoadResult loadDrawingFromText(std::string_view bytes, ReadMode mode) {
+namespace {
+
+LoadResult loadFrom(ReadResult tags, ReadMode mode) {
     LoadResult result;
-    ReadResult tags = readDxf(bytes, mode);
     result.diagnostics = std::move(tags.diagnostics);
     if (!tags.file)
         return result;
@@ -563,15 +564,14 @@ LoadResult loadDrawingFromText(std::string_view bytes, ReadMode mode) {
     return result;
 }
 
+}  // namespace
+
+LoadResult loadDrawingFromText(std::string_view bytes, ReadMode mode) {
+    return loadFrom(readDxf(bytes, mode), mode);
+}
+
 LoadResult loadDrawing(const std::filesystem::path& path, ReadMode mode) {
-    LoadResult result;
-    ReadResult tags = readDxfFile(path, mode);
-    result.diagnostics = std::move(tags.diagnostics);
-    if (!tags.file)
-        return result;
-    Reader reader(mode, result.diagnostics);
-    result.db = reader.read(*tags.file);
-    return result;
+    return loadFrom(readDxfFile(path, mode), mode);
 }
 
 }  // namespace cad::dxf
