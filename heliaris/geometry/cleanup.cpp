@@ -116,7 +116,7 @@ bool deleteLegendInserts() {
 }
 
 int countBalanceRegions(ads_name selection) {
-    const AcResBufPtr filter(acutBuildList(RTDXF0, "REGION", 1001, kResultApp, 0));
+    const AcResBufPtr filter(acutBuildList(RTDXF0, "REGION", -3, 1001, kResultApp, 0));
     return selectAll(filter.get(), selection);
 }
 

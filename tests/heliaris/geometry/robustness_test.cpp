@@ -1,0 +1,146 @@
+// Seeded random shadow cases where exact shadow tools are known to fail: a sun just above the
+// surface plane, faces seen almost edge-on, shadow edges on surface edges, faces touching or
+// crossing the surface plane. The lit area must agree with an independent estimate (rays from a
+// grid of surface points towards the sun, tested against the faces) and nothing may fail.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "heliaris/geometry/surface_shading.h"
+#include "shadow_fixture.h"
+
+using namespace heliaris::geometry;
+
+namespace {
+
+struct Surface {
+    AcGePoint3d origin;
+    AcGeVector3d u, v, n;  // edges (lengths included) and unit upward normal
+};
+
+cad::PlanarRegion regionOf(const Surface& s) {
+    const AcDb3dPolyline pl({s.origin, s.origin + s.u, s.origin + s.u + s.v, s.origin + s.v}, true);
+    std::vector<std::unique_ptr<AcDbRegion>> regions;
+    AcDbRegion::createFromCurves({&pl}, regions);
+    return *regions.at(0)->body();
+}
+
+// Does the ray from q towards the sun meet the planar convex face?
+bool blocked(const AcGePoint3d& q, const AcGeVector3d& sun, const AcGePoint3dArray& face) {
+    const AcGeVector3d fn = (face[1] - face[0]).crossProduct(face[2] - face[0]);
+    const double den = fn.dotProduct(sun);
+    if (std::fabs(den) < 1e-15)
+        return false;
+    const double t = fn.dotProduct(face[0] - q) / den;
+    if (t <= 1e-12)
+        return false;
+    const AcGePoint3d hit = q + sun * t;
+    double sign = 0.0;
+    for (int i = 0; i < face.length(); ++i) {
+        const AcGePoint3d& a = face[i];
+        const AcGePoint3d& b = face[(i + 1) % face.length()];
+        const double side = (b - a).crossProduct(hit - a).dotProduct(fn);
+        if (sign == 0.0)
+            sign = side;
+        else if (side * sign < 0.0)
+            return false;
+    }
+    return true;
+}
+
+double sampledLitArea(const Surface& s, const AcGeVector3d& sun,
+                      const std::vector<AcGePoint3dArray>& faces, int grid) {
+    int lit = 0;
+    for (int i = 0; i < grid; ++i) {
+        for (int j = 0; j < grid; ++j) {
+            const AcGePoint3d q = s.origin + s.u * ((i + 0.5) / grid) + s.v * ((j + 0.5) / grid);
+            bool shade = false;
+            for (const AcGePoint3dArray& f : faces)
+                shade = shade || blocked(q, sun, f);
+            lit += shade ? 0 : 1;
+        }
+    }
+    return s.u.crossProduct(s.v).length() * lit / (static_cast<double>(grid) * grid);
+}
+
+AcGeVector3d onUnit(std::mt19937_64& rng) {
+    std::normal_distribution<> g;
+    return AcGeVector3d(g(rng), g(rng), g(rng)).normal();
+}
+
+TEST(ShadowRobustness, RandomCasesAgreeWithRayCasting) {
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<> u01(0.0, 1.0);
+    const Surface wall{{100, 200, 0}, {10, 0, 0}, {0, 0, 5}, {0, -1, 0}};
+    const Surface roof{{0, 0, 3}, {8, 0, 0}, {0, 6, 2}, AcGeVector3d(0, -2, 6).normal()};
+    const double deg = std::numbers::pi / 180;
+    int partly = 0;
+    for (int c = 0; c < 80; ++c) {
+        const Surface& s = c % 2 ? wall : roof;
+        // The sun: random on the surface's front side, every fourth case just above its plane.
+        AcGeVector3d sun = onUnit(rng);
+        if (sun.dotProduct(s.n) < 0)
+            sun -= s.n * (2 * sun.dotProduct(s.n));
+        if (c % 4 == 0) {
+            const AcGeVector3d along = (sun - s.n * sun.dotProduct(s.n)).normal();
+            const double altitude = (c % 8 == 0 ? 0.1 : 0.5) * deg;
+            sun = along * std::cos(altitude) + s.n * std::sin(altitude);
+        }
+        std::vector<AcGePoint3dArray> faces;
+        const AcGePoint3d centre = s.origin + s.u * u01(rng) + s.v * u01(rng);
+        for (int k = 0; k < 3; ++k) {
+            // A rectangle in front of the surface, sometimes reaching through its plane.
+            const double height = (c % 4 == 0 ? 0.05 : 0.3) + 3 * u01(rng);
+            const double depth = k == 2 && c % 3 == 0 ? -1.0 : 0.0;
+            const AcGePoint3d base = centre + s.u * (0.3 * (u01(rng) - 0.5)) +
+                                     s.v * (0.3 * (u01(rng) - 0.5)) + s.n * (height + depth);
+            AcGeVector3d a = onUnit(rng), b = onUnit(rng);
+            if (k == 1 && c % 5 == 0) {
+                // Seen almost edge-on: the face contains a direction next to the sun's.
+                a = (sun + onUnit(rng) * 1e-6).normal();
+            }
+            b = (b - a * b.dotProduct(a)).normal();
+            const double la = 0.5 + 2 * u01(rng), lb = 0.5 + 2 * u01(rng);
+            faces.push_back({base, base + a * la, base + a * la + b * lb, base + b * lb});
+        }
+        if (c % 6 == 0) {
+            // A box whose shadow edge lies on the surface's lower edge (wall) or first edge.
+            const AcGePoint3d p = s.origin + s.u * 0.5;
+            const AcGeVector3d side = s.u.normal(), up = s.n;
+            const AcGeVector3d along = s.v.normal();
+            faces.push_back({p, p + side * 2, p + side * 2 + up, p + up});
+            faces.push_back({p + up, p + side * 2 + up, p + side * 2 + up + along, p + up + along});
+        }
+        cShadowCasterList list;
+        appendAll(list, faces);
+        const SurfaceShading shading(regionOf(s), s.n, ShadingPieces(list));
+        const ShadowStep step = shading.litPart(sun);
+        ASSERT_EQ(step.status, cad::RegionStatus::ok) << "case " << c;
+        const double expected = sampledLitArea(s, sun, faces, 160);
+        const double area = shading.area();
+        EXPECT_NEAR(step.litArea, expected, 0.015 * area) << "case " << c;
+        EXPECT_GE(step.litArea, 0.0);
+        EXPECT_LE(step.litArea, area * (1 + 1e-9));
+        if (step.kind == Sunlight::partlyShaded) {
+            ++partly;
+            EXPECT_NEAR(step.lit.area(), step.litArea, 1e-9 * area);
+            EXPECT_EQ(step.lit.validate(), cad::RegionStatus::ok) << "case " << c;
+        }
+    }
+    EXPECT_GT(partly, 20);  // the suite exercises the region work, not only misses
+}
+
+TEST(ShadowRobustness, SunInTheSurfacePlaneCastsNothing) {
+    const Surface wall{{0, 0, 0}, {10, 0, 0}, {0, 0, 5}, {0, -1, 0}};
+    cShadowCasterList list;
+    appendAll(list, boxFaces({2, -3, 0}, {4, -1, 3}));
+    const SurfaceShading shading(regionOf(wall), wall.n, ShadingPieces(list));
+    const ShadowStep step = shading.litPart(AcGeVector3d(1, 0, 0));
+    EXPECT_EQ(step.kind, Sunlight::fullyLit);
+    EXPECT_EQ(step.status, cad::RegionStatus::ok);
+    EXPECT_TRUE(shading.litPart(AcGeVector3d()).lit.polygons() == shading.surface().polygons());
+}
+
+}  // namespace
