@@ -1,0 +1,1 @@
+heliaris_bench(bench_geometry SOURCES geometry_bench.cpp DEPS heliaris_geometry cad_api)
