@@ -2,23 +2,35 @@
 // call of its own operation.
 #include "connections.h"
 
+#include "heliaris/building/building_command.h"
+#include "heliaris/presentation/delete_hide.h"
+#include "heliaris/presentation/show_command.h"
+#include "module_state.h"
+
 namespace heliaris::host::connections {
 
 int runMainDialog(std::string&, const std::string&) {
     return -1;  // connected by the main dialog
 }
 
-bool deleteBalance(bool) {
-    return true;  // connected by delete, hide and show
+bool deleteBalance(bool silent) {
+    return presentation::deleteBalance(silent);
 }
 
-void hideBalance() {}  // connected by delete, hide and show
+void hideBalance() {
+    presentation::hideBalance();
+}
 
-void showBalance() {}  // connected by the balance display
+void showBalance() {
+    ModuleState& state = moduleState();
+    presentation::showBalance(state.resources, state.resourceSwitch);
+}
 
 void insertLegend() {}  // connected by the legend
 
-void runBuildingDialog() {}  // connected by the building generator
+void runBuildingDialog() {
+    building::runBuildingDialog(moduleState().resources);
+}
 
 void showSurfaceInfo(bool) {}  // connected by the surface information
 
