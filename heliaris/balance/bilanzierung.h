@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/cad/api/arx.h"
+
+// The balance driver: steps every selected surface through the period and leaves its balance
+// regions, the settings and the maxima in the drawing, with an optional calculation protocol.
+namespace heliaris::balance {
+
+// Figures of a run, for measuring.
+struct BilanzStatistik {
+    long surfaces = 0;
+    long steps = 0;      // surface-steps with the sun above the horizon
+    long regions = 0;    // balance regions written
+    long splits = 0;     // region splits by the engine
+    long shortcuts = 0;  // regions decided wholly lit or wholly shaded without a boolean
+};
+
+class CBilanzierung {
+  public:
+    // True when the balance was completed and stored; false when it was cancelled (user break,
+    // a day without sunrise or sunset) or the protocol file could not be created.
+    bool Bilanzieren(const AcDbObjectIdArray& selection, bool screenLog, const char* resultLayer,
+                     bool ignoreDwg, BilanzStatistik* statistik = nullptr);
+};
+
+}  // namespace heliaris::balance

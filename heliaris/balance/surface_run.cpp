@@ -1,0 +1,159 @@
+#include "surface_run.h"
+
+#include "heliaris/geometry/basics.h"
+#include "heliaris/solar/irradiance.h"
+#include "heliaris/solar/sun.h"
+#include "platform/ui/afx.h"
+#include "schedule.h"
+
+namespace heliaris::balance {
+
+namespace {
+
+constexpr const char* kNoSunrise =
+    "Berechnungszeitraum tangiert Wintersonnenwende.\nDies wird momentan noch nicht "
+    "untestützt.\nDie Berechnung wird abgebrochen.";
+constexpr const char* kNoSunset =
+    "Berechnungszeitraum tangiert Sommersonnenwende.\nDies wird momentan noch nicht "
+    "untestützt.\nDie Berechnung wird abgebrochen.";
+
+// The per-surface state of the step loop.
+struct Stepper {
+    RunContext& run;
+    const OrtEinstellungen& ort;
+    const geometry::SurfaceShading& shading;
+    SurfaceOutcome& out;
+    AcGeVector3d up;
+    double tilt = 0.0;
+    double height = 0.0;
+    cSun sun;
+
+    bool poll() {
+        if (!run.userBreak && acedUsrBrk())
+            run.userBreak = true;
+        return run.userBreak;
+    }
+
+    void step(const DayBlock& block, const TimeStep& ts) {
+        const ZeitEinstellungen& z = run.zeit;
+        const AcGeVector3d s =
+            sun.sunVector(block.day, block.month, static_cast<std::int16_t>(ts.time.hour),
+                          static_cast<std::int16_t>(ts.time.minute),
+                          static_cast<std::int16_t>(run.zoneHours), ort.Laenge, ort.Breite);
+        if (s.x == 0.0 && s.y == 0.0 && s.z == 0.0)
+            return;
+        ++run.steps;
+        const bool behind = s.dotProduct(up) < 0.0 && up.z != 0.0;
+        double t = ts.noSunshine
+                       ? 0.0
+                       : stepSunshine(ts.kind, z.Intervall, ts.rest, z.Restzeit, block.days, false);
+        out.possibleSunshine += t;
+        if (run.wetter.WolkenBeiSonne)
+            t *= (8.0 - run.wetter.Wolken) / 8.0;
+        if (behind)
+            t = 0.0;
+        StepIrradianceInput in;
+        in.day = block.day;
+        in.month = block.month;
+        in.hour = static_cast<std::int16_t>(ts.time.hour);
+        in.minute = static_cast<std::int16_t>(ts.time.minute);
+        in.timeZone = static_cast<std::int16_t>(run.zoneHours);
+        in.longitude = ort.Laenge;
+        in.latitude = ort.Breite;
+        in.sun = s;
+        in.normal = up;
+        in.tilt = tilt;
+        in.height = height;
+        in.clouds = run.wetter.Wolken;
+        in.horizontal = up.z == 1.0;
+        in.days = static_cast<std::int16_t>(block.days);
+        in.weight = stepWeight(ts.kind, z.Intervall, ts.rest);
+        const Irradiance irr = stepIrradiance(in);
+        const double ib = behind ? 0.0 : irr.direct;
+        const double d = irr.diffuse;
+        if (ib > 0)
+            out.direct += ib;
+        if (d > 0)
+            out.diffuse += d;
+        LitStep lit;
+        if (!behind) {
+            geometry::ShadowStep shadow = shading.litPart(s);
+            if (poll())
+                return;
+            if (shadow.status == cad::RegionStatus::ok) {
+                if (shadow.kind == geometry::Sunlight::fullyShaded) {
+                    if (ib > 0)
+                        out.direct -= ib;  // wholly in shadow: the step changes no region
+                    return;
+                }
+                if (shadow.kind == geometry::Sunlight::partlyShaded) {
+                    lit.fullyLit = false;
+                    lit.litArea = shadow.litArea;
+                    lit.lit = std::move(shadow.lit);
+                }
+            }
+        }
+        out.regions.addStep(lit, {t, ib, d}, [this] { return poll(); });
+    }
+};
+
+}  // namespace
+
+bool spanningVertices(const AcGePoint3dArray& outline, AcGePoint3d& p0, AcGePoint3d& p1,
+                      AcGePoint3d& pk) {
+    if (outline.length() == 0)
+        return false;
+    p0 = outline[0];
+    int i = 1;
+    while (i < outline.length() && outline[i].isEqualTo(p0))
+        ++i;
+    if (i >= outline.length())
+        return false;
+    p1 = outline[i++];
+    for (; i < outline.length(); ++i)
+        if (!geometry::isCollinear(p0, p1, outline[i])) {
+            pk = outline[i];
+            return true;
+        }
+    return false;
+}
+
+SurfaceOutcome computeSurface(RunContext& run, const OrtEinstellungen& ort,
+                              const SurfaceInput& surface) {
+    SurfaceOutcome out(surface.body);
+    const bool reversed = surface.normal.z < 0;
+    const AcGeVector3d up = reversed ? -surface.normal : surface.normal;
+    AcGePoint3d p0, p1, pk;
+    spanningVertices(surface.outline, p0, p1, pk);
+    out.reference = reversed ? p1 : pk;
+    static const geometry::ShadingPieces kNoPieces;
+    const geometry::SurfaceShading shading(surface.body, up, run.pieces ? *run.pieces : kNoPieces,
+                                           surface.regionId, surface.sourceId);
+    Stepper stepper{run, ort, shading, out, up, surfaceTilt(up), p0.z, cSun()};
+    int days = 0;
+    for (const DayBlock& block : dayBlocks(run.zeit)) {
+        if (run.userBreak)
+            break;
+        days += block.days;
+        std::int16_t rh = 0, rm = 0, sh = 0, sm = 0;
+        DayArcState state = DayArcState::Normal;
+        stepper.sun.sunriseSunset(rh, rm, sh, sm, state, block.day, block.month, ort.Laenge,
+                                  ort.Breite, static_cast<std::int16_t>(run.zoneHours));
+        if (state != DayArcState::Normal) {
+            AfxMessageBox(state == DayArcState::NoSunrise ? kNoSunrise : kNoSunset,
+                          MB_OK | MB_ICONEXCLAMATION);
+            run.userBreak = true;
+            break;
+        }
+        const DayWindow window = dayWindow(run.zeit, {rh, rm}, {sh, sm});
+        for (const TimeStep& ts : daySteps(run.zeit, window)) {
+            if (run.userBreak)
+                break;
+            stepper.step(block, ts);
+        }
+    }
+    run.balanceDays = run.snapshot() ? 0 : days;
+    return out;
+}
+
+}  // namespace heliaris::balance
