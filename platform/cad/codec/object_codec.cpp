@@ -122,6 +122,11 @@ bool decode(AcDbObject& object, const TypedValueList& data, AcDbDatabase* db, Pr
             continue;
         if (c && !(entity && in.subclass == "AcDbEntity") && c->take(object, v, in) == Take::Taken)
             continue;
+        // A layer, colour, linetype or visibility item that a list puts after the kind's own
+        // items (as an entity list changed by a program often does) is still the entity's.
+        if (c && entity && !inCommon && isEntityCommonCode(v.code) &&
+            takeEntityCommon(*entity, v, in) == Take::Taken)
+            continue;
         keepUnknown(object, v,
                     !in.subclass.empty()                     ? in.subclass
                     : (entity && isEntityCommonCode(v.code)) ? "AcDbEntity"

@@ -317,3 +317,23 @@ TEST(Drawing, SaveIntoAMissingFolderFailsAndLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entity list changed by a program may carry the colour after the kind's own items; it is
+// still the entity's colour, and nothing of it is kept as unknown data.
+TEST(Codec, CommonItemsAfterTheKindsOwnItemsAreTheEntitys) {
+    AcDbHatch hatch;
+    hatch.appendLoop(AcDbHatch::kExternal, AcGePoint3dArray{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    cad::TypedValueList list;
+    cad::codec::encode(hatch, list);
+    list.push_back(cad::TypedValue::int16(62, 40));
+    list.push_back(cad::TypedValue::text(8, "Bilanzen"));
+    cad::codec::Problems problems;
+    ASSERT_TRUE(cad::codec::decode(hatch, list, nullptr, problems));
+    EXPECT_EQ(hatch.colorIndex(), 40);
+    EXPECT_EQ(hatch.layer(), "Bilanzen");
+    EXPECT_TRUE(hatch.unmodelled().empty());
+}
+
+}  // namespace
