@@ -122,6 +122,7 @@ bool CBilanzierung::Bilanzieren(const AcDbObjectIdArray& selection, bool screenL
 
     RunContext run;
     run.pieces = &pieces;
+    run.exhaustive = statistik && statistik->exhaustive;
     ProtokollEinstellungen protokoll;
     RbPtr zeitList;
     {
@@ -276,6 +277,9 @@ bool CBilanzierung::Bilanzieren(const AcDbObjectIdArray& selection, bool screenL
     geometry::deleteBlockPolygons();
     services::switchLayer(layer, true);
     stats.steps = run.steps;
+    stats.exhaustive = run.exhaustive;
+    stats.shadowSeconds = run.shadowSeconds;
+    stats.regionSeconds = run.regionSeconds;
     if (statistik)
         *statistik = stats;
     return completed;

@@ -6,13 +6,17 @@
 // regions, the settings and the maxima in the drawing, with an optional calculation protocol.
 namespace heliaris::balance {
 
-// Figures of a run, for measuring.
+// Figures of a run, for measuring. `exhaustive` is read: split every balance region by the
+// engine instead of deciding wholly lit and wholly shaded regions first.
 struct BilanzStatistik {
+    bool exhaustive = false;
     long surfaces = 0;
-    long steps = 0;      // surface-steps with the sun above the horizon
-    long regions = 0;    // balance regions written
-    long splits = 0;     // region splits by the engine
-    long shortcuts = 0;  // regions decided wholly lit or wholly shaded without a boolean
+    long steps = 0;            // surface-steps with the sun above the horizon
+    long regions = 0;          // balance regions written
+    long splits = 0;           // region splits by the engine
+    long shortcuts = 0;        // regions decided wholly lit or wholly shaded without a boolean
+    double shadowSeconds = 0;  // lit parts of the steps
+    double regionSeconds = 0;  // splitting and updating the balance regions
 };
 
 class CBilanzierung {

@@ -1,5 +1,6 @@
 #include "region_set.h"
 
+#include "platform/cad/region/region_boolean.h"
 #include "platform/cad/region/region_split.h"
 
 namespace heliaris::balance {
@@ -16,9 +17,22 @@ StepValues shaded(const StepValues& v) {
     return {0.0, 0.0, v.diffuse};
 }
 
+// Both parts by the engine, whatever the position of the piece.
+cad::SplitResult splitByBooleans(const cad::PlanarRegion& piece, const cad::PlanarRegion& lit) {
+    cad::SplitResult r;
+    r.kind = cad::SplitKind::split;
+    r.inside = cad::PlanarRegion(piece.plane());
+    r.outside = cad::PlanarRegion(piece.plane());
+    r.status = cad::combine(cad::BoolOp::intersect, piece, lit, r.inside);
+    if (r.status == cad::RegionStatus::ok)
+        r.status = cad::combine(cad::BoolOp::subtract, piece, lit, r.outside);
+    return r;
+}
+
 }  // namespace
 
-RegionSet::RegionSet(const cad::PlanarRegion& surface) : surface_(surface), area_(surface.area()) {}
+RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive)
+    : surface_(surface), area_(surface.area()), exhaustive_(exhaustive) {}
 
 void RegionSet::addToAll(const StepValues& v, const BreakPoll& poll, bool& broken) {
     for (std::size_t i = 0; i < pieces_.size(); ++i)
@@ -75,7 +89,8 @@ bool RegionSet::addStep(const LitStep& step, const StepValues& values, const Bre
     for (const BalancePiece& p : pieces_) {
         if (poll && poll())
             return false;
-        cad::SplitResult r = lit.split(p.region);
+        cad::SplitResult r =
+            exhaustive_ ? splitByBooleans(p.region, step.lit) : lit.split(p.region);
         if (r.status != cad::RegionStatus::ok) {
             ++failures_;
             next.push_back(p);

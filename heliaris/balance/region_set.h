@@ -33,7 +33,9 @@ class RegionSet {
     // Called before each piece is worked on; true stops the step (the set stays as it was).
     using BreakPoll = std::function<bool()>;
 
-    explicit RegionSet(const cad::PlanarRegion& surface);
+    // With `exhaustive` every piece is split by the engine, without the box and cover tests (for
+    // checking that the tests do not change a result).
+    explicit RegionSet(const cad::PlanarRegion& surface, bool exhaustive = false);
 
     // Splits and updates the pieces by a step whose lit part exists. False when the poll
     // reported a break (nothing changed) or the region engine failed (the step then counts as
@@ -53,6 +55,7 @@ class RegionSet {
     cad::PlanarRegion surface_;
     double area_ = 0.0;
     bool started_ = false;
+    bool exhaustive_ = false;
     std::vector<BalancePiece> pieces_;
     long splits_ = 0, shortcuts_ = 0, failures_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "surface_run.h"
 
+#include <chrono>
+
 #include "heliaris/geometry/basics.h"
 #include "heliaris/solar/irradiance.h"
 #include "heliaris/solar/sun.h"
@@ -77,7 +79,10 @@ struct Stepper {
             out.diffuse += d;
         LitStep lit;
         if (!behind) {
+            const auto t0 = std::chrono::steady_clock::now();
             geometry::ShadowStep shadow = shading.litPart(s);
+            run.shadowSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             if (poll())
                 return;
             if (shadow.status == cad::RegionStatus::ok) {
@@ -93,7 +98,10 @@ struct Stepper {
                 }
             }
         }
+        const auto t1 = std::chrono::steady_clock::now();
         out.regions.addStep(lit, {t, ib, d}, [this] { return poll(); });
+        run.regionSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
 };
 
@@ -120,7 +128,7 @@ bool spanningVertices(const AcGePoint3dArray& outline, AcGePoint3d& p0, AcGePoin
 
 SurfaceOutcome computeSurface(RunContext& run, const OrtEinstellungen& ort,
                               const SurfaceInput& surface) {
-    SurfaceOutcome out(surface.body);
+    SurfaceOutcome out(surface.body, run.exhaustive);
     const bool reversed = surface.normal.z < 0;
     const AcGeVector3d up = reversed ? -surface.normal : surface.normal;
     AcGePoint3d p0, p1, pk;

@@ -14,9 +14,11 @@ struct RunContext {
     WetterEinstellungen wetter;
     int zoneHours = 0;
     const geometry::ShadingPieces* pieces = nullptr;
-    bool userBreak = false;  // only ever goes from false to true
-    int balanceDays = 0;     // of the last computed surface; 0 for a snapshot
-    long steps = 0;          // computed steps with the sun up (for measuring)
+    bool userBreak = false;   // only ever goes from false to true
+    int balanceDays = 0;      // of the last computed surface; 0 for a snapshot
+    long steps = 0;           // computed steps with the sun up (for measuring)
+    bool exhaustive = false;  // split every region by the engine (for checking)
+    double shadowSeconds = 0, regionSeconds = 0;
     bool snapshot() const { return zeit.Berechnungszeitraum == 0; }
 };
 
@@ -33,7 +35,8 @@ struct SurfaceOutcome {
     RegionSet regions;
     AcGePoint3d reference;  // pk, or p1 when the normal was turned upward
     double possibleSunshine = 0.0, direct = 0.0, diffuse = 0.0;
-    explicit SurfaceOutcome(const cad::PlanarRegion& body) : regions(body) {}
+    explicit SurfaceOutcome(const cad::PlanarRegion& body, bool exhaustive = false)
+        : regions(body, exhaustive) {}
 };
 
 // The reference point and height vertex of an outline: p0, p1 (first vertex apart from p0),

@@ -1,6 +1,8 @@
 // The balance driver on small drawings: periods and windows, shadow and balance regions,
 // cancel, solids and block references.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "balance_fixture.h"
 #include "heliaris/geometry/caster_list.h"
@@ -174,6 +176,46 @@ TEST_F(DriverTest, PartlyShadedSurfaceSplitsIntoRegionsThatAddUp) {
     EXPECT_NEAR(weighted, litHours, 1e-6);
     EXPECT_LT(minSun, maxSun);
     EXPECT_NEAR(storedMaxima().Sonne, 5.0, 1e-12);  // possible sunshine ignores the shadow
+}
+
+// Deciding wholly lit and wholly shaded regions without a boolean gives the regions of
+// splitting every region by the engine.
+TEST_F(DriverTest, ShortcutsGiveTheResultsOfSplittingEveryRegion) {
+    zeit.BeginnStunde = 7;
+    zeit.EndeStunde = 17;
+    zeit.Intervall = 20;
+    zeit.EndeTag = 60;
+    zeit.TageIntervall = 20;
+    addFace({10.5, -5, 0}, {10.5, 15, 0}, {10.5, 15, 3}, {10.5, -5, 3});
+    addFace({-3, 2, 0}, {-3, 8, 0}, {-3, 8, 4}, {-3, 2, 4});
+    std::vector<RegionSeen> results[2];
+    long shortcuts[2] = {0, 0};
+    for (int exhaustive = 0; exhaustive < 2; ++exhaustive) {
+        const AcDbObjectId face = square(0, 0, 10);
+        balance::BilanzStatistik stats;
+        stats.exhaustive = exhaustive == 1;
+        ASSERT_TRUE(runBalance({face}, "", &stats));
+        shortcuts[exhaustive] = stats.shortcuts;
+        results[exhaustive] = balanceRegions();
+        std::sort(results[exhaustive].begin(), results[exhaustive].end(),
+                  [](const auto& a, const auto& b) {
+                      return std::tie(a.sunshine, a.direct, a.area) <
+                             std::tie(b.sunshine, b.direct, b.area);
+                  });
+        for (AcDbObjectId id : onLayer("Bilanzen"))
+            remove(id);
+        remove(face);
+    }
+    EXPECT_GT(shortcuts[0], 0);
+    EXPECT_EQ(shortcuts[1], 0);
+    ASSERT_GT(results[0].size(), 2u);
+    ASSERT_EQ(results[0].size(), results[1].size());
+    for (std::size_t i = 0; i < results[0].size(); ++i) {
+        EXPECT_NEAR(results[0][i].area, results[1][i].area, 1e-6) << i;
+        EXPECT_NEAR(results[0][i].sunshine, results[1][i].sunshine, 1e-9) << i;
+        EXPECT_NEAR(results[0][i].direct, results[1][i].direct, 1e-9) << i;
+        EXPECT_NEAR(results[0][i].diffuse, results[1][i].diffuse, 1e-9) << i;
+    }
 }
 
 TEST_F(DriverTest, StepWhollyInShadowChangesNoRegion) {

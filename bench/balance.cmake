@@ -1,0 +1,6 @@
+heliaris_bench(bench_balance SOURCES balance_bench.cpp
+  DEPS heliaris_balance heliaris_geometry heliaris_settings cad_api platform_ui)
+if(TARGET bench_balance)
+  target_compile_definitions(bench_balance PRIVATE HX_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
+  add_dependencies(bench_balance brax)
+endif()

@@ -1,0 +1,219 @@
+// The balance driver on a settlement: 20 gable-roof houses on a ground plate, all 160 roof and
+// wall faces balanced from 1 January to 31 December, day interval 7, interval 60 minutes, sunrise
+// to sunset (about 640 steps per surface). A host session with the service module runs the
+// driver as the main dialog does.
+//
+//   bench_balance
+//   counters: us_per_surface_step, s_run, peak_rss_mb, regions, steps, splits, shortcuts,
+//   share_shadow / share_regions (of the run time), and for a smaller run split both ways
+//   (with the box and cover tests and by the engine for every region) the largest difference
+//   of the area-weighted sums: max_abs_diff
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "heliaris/balance/bilanzierung.h"
+#include "heliaris/geometry/cleanup.h"
+#include "heliaris/geometry/shade.h"
+#include "heliaris/settings/ini_file.h"
+#include "heliaris/settings/settings_ini.h"
+#include "platform/cad/api/arx.h"
+#include "platform/cad/api/host.h"
+#include "platform/cad/editor/script_frontend.h"
+#include "platform/ui/frontend.h"
+
+namespace {
+
+using namespace heliaris;
+
+std::vector<AcGePoint3dArray> house(double x, double y) {
+    const double w = 8, d = 10, h = 6, r = 9;
+    const AcGePoint3d a(x, y, 0), b(x + w, y, 0), c(x + w, y + d, 0), e(x, y + d, 0);
+    const AcGePoint3d a1(x, y, h), b1(x + w, y, h), c1(x + w, y + d, h), e1(x, y + d, h);
+    const AcGePoint3d r0(x + w / 2, y, r), r1(x + w / 2, y + d, r);
+    return {{a, b, b1, a1}, {b, c, c1, b1}, {c, e, e1, c1},   {e, a, a1, e1},
+            {a1, b1, r0},   {c1, e1, r1},   {a1, r0, r1, e1}, {b1, c1, r1, r0}};
+}
+
+// A host session with a new drawing, the service module and a settings folder of its own.
+class Session {
+  public:
+    explicit Session(const std::filesystem::path& home)
+        : run_(cad::script::Script()), fe_(run_, transcript_), host_(session_) {
+        setenv("HELIARIS_HOME", home.c_str(), 1);
+        session_.setFrontEnd(&fe_);
+        session_.newDrawing();
+        ui::useScriptedFrontEnd(run_, transcript_);
+        std::string error;
+        if (!host_.loadModule(std::filesystem::path(HX_BIN_DIR) / "brax.arx", error))
+            throw std::runtime_error(error);
+    }
+    ~Session() {
+        ui::useFrontEnd(nullptr);
+        host_.shutdown();
+        session_.setFrontEnd(nullptr);
+    }
+
+  private:
+    std::ostringstream transcript_;
+    cad::script::Run run_;
+    cad::editor::Session session_;
+    cad::editor::ScriptFrontEnd fe_;
+    cad::api::Host host_;
+};
+
+void writeSettings(const std::filesystem::path& home, int dayInterval) {
+    std::filesystem::create_directories(home);
+    IniFile ini((home / "Heliaris.ini").string(), true, false);
+    ZeitEinstellungen z;
+    z.BeginnTag = 1;
+    z.BeginnMonat = 1;
+    z.EndeTag = 31;
+    z.EndeMonat = 12;
+    z.Berechnungszeitraum = 2;
+    z.Tageszeitraum = 0;
+    z.Intervall = 60;
+    z.TageIntervall = static_cast<std::int16_t>(dayInterval);
+    z.Zone = 9;
+    z.Sommerzeit = false;
+    z.BerechnungGenau = true;
+    z.Restzeit = 10;
+    writeZeit(ini, z);
+    writeOrt(ini, {"Siedlung", 10.0, 50.0});
+    writeWetter(ini, {0.15, 0, 2, false});
+    writeProtokoll(ini, {});
+    ini.Save();
+}
+
+// Builds the settlement (houses in rows of five) and returns the ids of the faces to balance.
+AcDbObjectIdArray settlement(int houses) {
+    AcDbObjectIdArray faces;
+    AcDbObjectId plate;
+    std::unique_ptr<AcDbEntity> ground =
+        std::make_unique<AcDbFace>(AcGePoint3d(-20, -20, 0), AcGePoint3d(110, -20, 0),
+                                   AcGePoint3d(110, 110, 0), AcGePoint3d(-20, 110, 0));
+    geometry::cShade::appendToDb(plate, ground, "0", true);
+    for (int i = 0; i < houses; ++i)
+        for (const AcGePoint3dArray& f : house((i % 5) * 18.0, (i / 5) * 22.0)) {
+            std::unique_ptr<AcDbEntity> face =
+                std::make_unique<AcDbFace>(f[0], f[1], f[2], f.length() > 3 ? f[3] : f[2]);
+            AcDbObjectId id;
+            geometry::cShade::appendToDb(id, face, "0", true);
+            faces.append(id);
+        }
+    return faces;
+}
+
+// Area-weighted sums per source handle of the regions on the balance layer.
+std::map<std::string, std::array<double, 4>> weightedSums() {
+    std::map<std::string, std::array<double, 4>> sums;
+    std::unique_ptr<resbuf, ResbufDeleter> filter(acutBuildList(8, "Bilanzen", 0));
+    ads_name ss;
+    if (acedSSGet("X", nullptr, nullptr, filter.get(), ss) != RTNORM)
+        return sums;
+    std::int32_t n = 0;
+    acedSSLength(ss, &n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        AcDbObjectId id;
+        AcDbEntity* ent = nullptr;
+        if (acedSSName(ss, i, e) != RTNORM || acdbGetObjectId(id, e) != Acad::eOk ||
+            acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        double area = 0;
+        if (auto* r = AcDbRegion::cast(ent))
+            r->getArea(area);
+        std::array<double, 4> v{area, 0, 0, 0};
+        if (const auto* items = ent->xdataFor(geometry::kResultApp))
+            for (const cad::TypedValue& t : *items)
+                if (t.code >= 1040 && t.code <= 1042)
+                    v[static_cast<std::size_t>(t.code - 1039)] = area * *t.asReal();
+        std::string source;
+        if (const auto* items = ent->xdataFor("QENT_Heliaris_Referenz"))
+            source = *items->front().asText();
+        ent->close();
+        for (std::size_t k = 0; k < 4; ++k)
+            sums[source][k] += v[k];
+    }
+    acedSSFree(ss);
+    return sums;
+}
+
+std::filesystem::path tempHome(const char* name) {
+    return std::filesystem::temp_directory_path() / ("heliaris-bench-" + std::to_string(getpid())) /
+           name;
+}
+
+void BM_SettlementBalance(benchmark::State& state) {
+    const std::filesystem::path home = tempHome("settlement");
+    writeSettings(home, 7);
+    for (auto _ : state) {
+        Session session(home);
+        const AcDbObjectIdArray faces = settlement(20);
+        balance::BilanzStatistik stats;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok =
+            balance::CBilanzierung().Bilanzieren(faces, false, "Bilanzen", true, &stats);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!ok)
+            state.SkipWithError("the balance did not complete");
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["s_run"] = seconds;
+        state.counters["surfaces"] = static_cast<double>(stats.surfaces);
+        state.counters["steps"] = static_cast<double>(stats.steps);
+        state.counters["us_per_surface_step"] = 1e6 * seconds / static_cast<double>(stats.steps);
+        state.counters["regions"] = static_cast<double>(stats.regions);
+        state.counters["splits"] = static_cast<double>(stats.splits);
+        state.counters["shortcuts"] = static_cast<double>(stats.shortcuts);
+        state.counters["share_shadow"] = stats.shadowSeconds / seconds;
+        state.counters["share_regions"] = stats.regionSeconds / seconds;
+        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    std::filesystem::remove_all(home.parent_path());
+}
+
+// A smaller run (4 houses, day interval 28) split both ways: the results must not differ.
+void BM_SplitShortcutsKeepResults(benchmark::State& state) {
+    const std::filesystem::path home = tempHome("check");
+    writeSettings(home, 28);
+    for (auto _ : state) {
+        std::map<std::string, std::array<double, 4>> results[2];
+        long regions[2] = {0, 0};
+        for (int exhaustive = 0; exhaustive < 2; ++exhaustive) {
+            Session session(home);
+            const AcDbObjectIdArray faces = settlement(4);
+            balance::BilanzStatistik stats;
+            stats.exhaustive = exhaustive == 1;
+            balance::CBilanzierung().Bilanzieren(faces, false, "Bilanzen", true, &stats);
+            results[exhaustive] = weightedSums();
+            regions[exhaustive] = stats.regions;
+        }
+        double diff = results[0].size() == results[1].size() ? 0.0 : 1e300;
+        for (const auto& [source, v] : results[0]) {
+            const auto& w = results[1][source];
+            for (std::size_t k = 0; k < 4; ++k)
+                diff = std::max(diff, std::fabs(v[k] - w[k]));
+        }
+        state.counters["max_abs_diff"] = diff;
+        state.counters["regions_shortcut"] = static_cast<double>(regions[0]);
+        state.counters["regions_exhaustive"] = static_cast<double>(regions[1]);
+    }
+    std::filesystem::remove_all(home.parent_path());
+}
+
+BENCHMARK(BM_SettlementBalance)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SplitShortcutsKeepResults)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
