@@ -6,8 +6,8 @@
 //   bench_balance
 //   counters: us_per_surface_step, s_run, peak_rss_mb, regions, steps, splits, shortcuts,
 //   share_shadow / share_regions (of the run time), and for a smaller run split both ways
-//   (with the box and cover tests and by the engine for every region) the largest difference
-//   of the area-weighted sums: max_abs_diff
+//   (with the box and cover tests and by the engine for every region) the largest relative
+//   difference of the area-weighted sums per surface: max_rel_diff
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -202,9 +202,9 @@ void BM_SplitShortcutsKeepResults(benchmark::State& state) {
         for (const auto& [source, v] : results[0]) {
             const auto& w = results[1][source];
             for (std::size_t k = 0; k < 4; ++k)
-                diff = std::max(diff, std::fabs(v[k] - w[k]));
+                diff = std::max(diff, std::fabs(v[k] - w[k]) / std::max(std::fabs(v[k]), 1e-9));
         }
-        state.counters["max_abs_diff"] = diff;
+        state.counters["max_rel_diff"] = diff;
         state.counters["regions_shortcut"] = static_cast<double>(regions[0]);
         state.counters["regions_exhaustive"] = static_cast<double>(regions[1]);
     }
