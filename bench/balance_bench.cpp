@@ -23,6 +23,7 @@
 #include "heliaris/balance/bilanzierung.h"
 #include "heliaris/geometry/cleanup.h"
 #include "heliaris/geometry/shade.h"
+#include "heliaris/host/command_env.h"
 #include "heliaris/settings/ini_file.h"
 #include "heliaris/settings/settings_ini.h"
 #include "platform/cad/api/arx.h"
@@ -55,6 +56,8 @@ class Session {
         std::string error;
         if (!host_.loadModule(std::filesystem::path(HX_BIN_DIR) / "brax.arx", error))
             throw std::runtime_error(error);
+        // As the main command does: no undo recording during the balance.
+        host::undoControl(false);
     }
     ~Session() {
         ui::useFrontEnd(nullptr);
