@@ -1,5 +1,7 @@
 #include "region_set.h"
 
+#include <algorithm>
+
 #include "platform/cad/region/region_boolean.h"
 #include "platform/cad/region/region_split.h"
 
@@ -29,7 +31,39 @@ cad::SplitResult splitByBooleans(const cad::PlanarRegion& piece, const cad::Plan
     return r;
 }
 
+bool samePlane(const AcGePlane& a, const AcGePlane& b) {
+    return a.pointOnPlane() == b.pointOnPlane() && a.uAxis() == b.uAxis() && a.vAxis() == b.vAxis();
+}
+
+bool boxesApart(const cad::Box2d& a, const cad::Box2d& b) {
+    return a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY;
+}
+
 }  // namespace
+
+cad::Box2d regionBox(const cad::PlanarRegion& region) {
+    cad::Box2d box;
+    bool first = true;
+    for (const cad::Polygon2d& p : region.polygons()) {
+        const cad::Box2d b = cad::boundsOf(p.outer);
+        if (first) {
+            box = b;
+            first = false;
+            continue;
+        }
+        box.minX = std::min(box.minX, b.minX);
+        box.minY = std::min(box.minY, b.minY);
+        box.maxX = std::max(box.maxX, b.maxX);
+        box.maxY = std::max(box.maxY, b.maxY);
+    }
+    return box;
+}
+
+void RegionSet::push(std::vector<BalancePiece>& into, cad::PlanarRegion region, double area,
+                     const StepValues& sums) {
+    const cad::Box2d box = regionBox(region);
+    into.push_back({std::move(region), area, sums, box});
+}
 
 RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive)
     : surface_(surface), area_(surface.area()), exhaustive_(exhaustive) {}
@@ -53,24 +87,24 @@ bool RegionSet::addStep(const LitStep& step, const StepValues& values, const Bre
             return false;
         started_ = true;
         if (whole) {
-            pieces_.push_back({surface_, area_, values});
+            push(pieces_, surface_, area_, values);
         } else if (dark) {
-            pieces_.push_back({surface_, area_, shaded(values)});
+            push(pieces_, surface_, area_, shaded(values));
         } else {
             const cad::LitRegion lit(step.lit);
             cad::SplitResult r = lit.split(surface_);
             if (lit.status() != cad::RegionStatus::ok || r.status != cad::RegionStatus::ok) {
                 ++failures_;
-                pieces_.push_back({surface_, area_, values});
+                push(pieces_, surface_, area_, values);
                 return false;
             }
             const double in = r.inside.area(), out = r.outside.area();
             if (in > 0.0)
-                pieces_.push_back({std::move(r.inside), in, values});
+                push(pieces_, std::move(r.inside), in, values);
             if (out > 0.0)
-                pieces_.push_back({std::move(r.outside), out, shaded(values)});
+                push(pieces_, std::move(r.outside), out, shaded(values));
             if (pieces_.empty())
-                pieces_.push_back({surface_, area_, shaded(values)});
+                push(pieces_, surface_, area_, shaded(values));
         }
         return true;
     }
@@ -86,14 +120,23 @@ bool RegionSet::addStep(const LitStep& step, const StepValues& values, const Bre
     }
     std::vector<BalancePiece> next;
     next.reserve(pieces_.size() + 4);
-    for (const BalancePiece& p : pieces_) {
+    // Pieces whose box lies apart from the lit part's box are wholly shaded: no engine call.
+    const bool boxTest = !exhaustive_ && samePlane(step.lit.plane(), surface_.plane());
+    const cad::Box2d litBox = regionBox(step.lit);
+    for (BalancePiece& p : pieces_) {
         if (poll && poll())
             return false;
+        if (boxTest && boxesApart(p.box, litBox)) {
+            ++shortcuts_;
+            next.push_back(std::move(p));
+            add(next.back().sums, shaded(values));
+            continue;
+        }
         cad::SplitResult r =
             exhaustive_ ? splitByBooleans(p.region, step.lit) : lit.split(p.region);
         if (r.status != cad::RegionStatus::ok) {
             ++failures_;
-            next.push_back(p);
+            next.push_back(std::move(p));
             add(next.back().sums, values);
             continue;
         }
@@ -103,19 +146,19 @@ bool RegionSet::addStep(const LitStep& step, const StepValues& values, const Bre
         switch (r.kind) {
             case cad::SplitKind::inside:
                 ++shortcuts_;
-                next.push_back({p.region, p.area, lsum});
+                next.push_back({std::move(p.region), p.area, lsum, p.box});
                 break;
             case cad::SplitKind::outside:
                 ++shortcuts_;
-                next.push_back({p.region, p.area, dsum});
+                next.push_back({std::move(p.region), p.area, dsum, p.box});
                 break;
             case cad::SplitKind::split: {
                 ++splits_;
                 const double in = r.inside.area(), out = r.outside.area();
                 if (in > 0.0)
-                    next.push_back({std::move(r.inside), in, lsum});
+                    push(next, std::move(r.inside), in, lsum);
                 if (out > 0.0)
-                    next.push_back({std::move(r.outside), out, dsum});
+                    push(next, std::move(r.outside), out, dsum);
                 break;
             }
         }

@@ -19,7 +19,11 @@ struct BalancePiece {
     cad::PlanarRegion region;
     double area = 0.0;
     StepValues sums;
+    cad::Box2d box;  // of the outer loops, in the region's plane coordinates
 };
+
+// The box of a region's outer loops in its plane coordinates (all 0 when empty).
+cad::Box2d regionBox(const cad::PlanarRegion& region);
 
 // How one step lit the surface.
 struct LitStep {
@@ -30,7 +34,8 @@ struct LitStep {
 
 class RegionSet {
   public:
-    // Called before each piece is worked on; true stops the step (the set stays as it was).
+    // Called before each piece is worked on; true stops the step and leaves the set unusable
+    // (a cancelled run drops its regions).
     using BreakPoll = std::function<bool()>;
 
     // With `exhaustive` every piece is split by the engine, without the box and cover tests (for
@@ -51,6 +56,8 @@ class RegionSet {
 
   private:
     void addToAll(const StepValues& v, const BreakPoll& poll, bool& broken);
+    void push(std::vector<BalancePiece>& into, cad::PlanarRegion region, double area,
+              const StepValues& sums);
 
     cad::PlanarRegion surface_;
     double area_ = 0.0;
