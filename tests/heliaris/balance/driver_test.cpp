@@ -249,6 +249,26 @@ TEST_F(DriverTest, CancelLeavesNothingOnTheLayerAndNoProtocol) {
     EXPECT_FALSE(heliaris::readXrecord(list, "Maxwerte"));
 }
 
+TEST_F(DriverTest, PolarNightAndPolarDayCancelTheRun) {
+    const struct {
+        int month;
+        const char* text;
+    } cases[] = {{1, "Berechnungszeitraum tangiert Wintersonnenwende."},
+                 {6, "Berechnungszeitraum tangiert Sommersonnenwende."}};
+    for (const auto& c : cases) {
+        ort = {"Spitzbergen", 15.0, 80.0};
+        zeit.BeginnMonat = zeit.EndeMonat = static_cast<std::int16_t>(c.month);
+        zeit.BeginnTag = zeit.EndeTag = 21;
+        clearTranscript();
+        const AcDbObjectId face = square(0, 0, 10);
+        EXPECT_FALSE(runBalance({face})) << c.text;
+        EXPECT_TRUE(contains(transcript(), c.text)) << transcript();
+        EXPECT_TRUE(contains(transcript(), "Die Berechnung wird abgebrochen."));
+        EXPECT_TRUE(onLayer("Bilanzen").empty());
+        remove(face);
+    }
+}
+
 TEST_F(DriverTest, SolidGivesNoSurfaceAndABlockReferenceOneSurfacePerOutline) {
     const AcDbObjectId solid = add(std::make_unique<AcDb3dSolid>());
     AcDbSymbolTable* blocks = nullptr;
