@@ -1,0 +1,133 @@
+#include "info_analysis.h"
+
+#include <cstdio>
+
+#include "balance_regions.h"
+#include "heliaris/geometry/basics.h"
+#include "heliaris/settings/drawing_names.h"
+
+namespace heliaris::presentation {
+
+namespace {
+
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
+}
+
+}  // namespace
+
+std::string hoursAndMinutes(double hours) {
+    const int h = static_cast<int>(hours);
+    const int m = static_cast<int>((hours - h) * 60.0);
+    return format("%i:%.2i", h, m);
+}
+
+std::string surfaceIdentifier(const AcDbEntity& entity) {
+    const cad::TypedValueList* items = entity.xdataFor(kAppReferenz);
+    if (!items)
+        return {};
+    for (const cad::TypedValue& item : *items)
+        if (item.code == 1000)
+            if (const std::string* text = item.asText())
+                return *text;
+    return {};
+}
+
+bool analyseSurface(const std::string& kennung, SurfaceAnalysis& analysis) {
+    analysis = SurfaceAnalysis{};
+    if (kennung.empty())
+        return false;
+    // The host filters by application only; the identifier is compared here.
+    const AcResBufPtr filter(acutBuildList(-3, 1001, kAppReferenz, 0));
+    ads_name ss;
+    if (acedSSGet("X", nullptr, nullptr, filter.get(), ss) != RTNORM)
+        return false;
+    std::int32_t n = 0;
+    acedSSLength(ss, &n);
+    std::vector<AcDbObjectId> ids;
+    for (int i = 0; i < n; ++i) {
+        const AcDbObjectId id = selectedId(ss, i);
+        AcDbEntityPointer entity(id, AcDb::kForRead);
+        if (entity && surfaceIdentifier(*entity.object()) == kennung)
+            ids.push_back(id);
+    }
+    acedSSFree(ss);
+    if (ids.empty())
+        return false;
+
+    StatusProgress progress("Analysiere gewählte Fläche...");
+    double weightedStrahlung = 0.0, weightedSonne = 0.0;
+    const int count = static_cast<int>(ids.size());
+    for (int i = 0; i < count; ++i) {
+        const AcDbObjectId id = ids[static_cast<std::size_t>(i)];
+        analysis.regions.push_back(id);
+        AcDbEntityPointer entity(id, AcDb::kForRead);
+        SurfaceResult r;
+        if (entity && readSurfaceResult(r, *entity.object())) {
+            analysis.referenz = r.referenz;
+            const double sum = r.direkt + r.diffus;
+            if (sum > analysis.maxStrahlung) {
+                analysis.maxStrahlung = sum;
+                analysis.maxDirekt = r.direkt;
+                analysis.maxDiffus = r.diffus;
+            }
+            if (r.sonne > analysis.maxSonne)
+                analysis.maxSonne = r.sonne;
+            if (const auto* region = dynamic_cast<const AcDbRegion*>(entity.object())) {
+                double area = 0.0;
+                if (region->getArea(area) == Acad::eOk) {
+                    analysis.flaeche += area;
+                    weightedStrahlung += sum * area;
+                    weightedSonne += r.sonne * area;
+                }
+                if (i == 0)
+                    region->getNormal(analysis.normal);
+            }
+        }
+        progress.position(i + 1, count);
+    }
+    if (analysis.flaeche > 0.0) {
+        analysis.mittelStrahlung = weightedStrahlung / analysis.flaeche;
+        analysis.mittelSonne = weightedSonne / analysis.flaeche;
+    }
+    return true;
+}
+
+SurfaceInfoTexts infoTexts(const std::string& kennung, const SurfaceAnalysis& a,
+                           const WetterEinstellungen& wetter, double maxSonneG, int tageD) {
+    SurfaceInfoTexts t;
+    t.kennung = kennung;
+    const geometry::Orientation o = geometry::surfaceOrientation(a.normal);
+    t.azimut = format("%.2f", o.azimuth);
+    t.neigung = format("%.2f", o.tilt);
+    t.flaeche = format("%.2f", a.flaeche);
+    t.x = format("%11.2f", a.referenz.x);
+    t.y = format("%11.2f", a.referenz.y);
+    t.z = format("%11.2f", a.referenz.z);
+    t.truebung = format("%.2f", wetter.Truebungsfaktor);
+    t.wolken = format("%i/8", wetter.Wolken);
+    t.wolkenHinweis =
+        wetter.WolkenBeiSonne ? "(auch bei Sonnenbilanz)" : "(nicht bei Sonnenbilanz)";
+    t.maximum = format("%8.2f", a.maxStrahlung);
+    t.direkt = format("%8.2f", a.maxDirekt);
+    t.diffus = format("%8.2f", a.maxDiffus);
+    t.mittel = format("%8.2f", a.mittelStrahlung);
+    if (tageD < 1) {
+        t.sonne2 = "Momentaufnahme";
+        t.sonne3 = "0 h Sonneneinstrahlung.";
+    } else {
+        t.sonne1 =
+            "Maximal " + hoursAndMinutes(a.maxSonne) + " von " + hoursAndMinutes(maxSonneG) + " h";
+        t.sonne2 = format("an %i Tag(en).", tageD);
+        t.sonne3 = wetter.WolkenBeiSonne ? "direkte Sonne auf die Fläche" : "Sonne auf die Fläche";
+        t.sonneMittel = "==> Mittelwert: " + hoursAndMinutes(a.mittelSonne) + " h";
+    }
+    t.beurteilung =
+        format("%.2f", maxSonneG > 0.0 ? a.mittelStrahlung / maxSonneG : a.mittelStrahlung);
+    return t;
+}
+
+}  // namespace heliaris::presentation
