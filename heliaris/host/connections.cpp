@@ -5,6 +5,7 @@
 #include "heliaris/building/building_command.h"
 #include "heliaris/presentation/delete_hide.h"
 #include "heliaris/presentation/info_dlg.h"
+#include "heliaris/presentation/legend.h"
 #include "heliaris/presentation/show_command.h"
 #include "module_state.h"
 
@@ -27,7 +28,9 @@ void showBalance() {
     presentation::showBalance(state.resources, state.resourceSwitch);
 }
 
-void insertLegend() {}  // connected by the legend
+void insertLegend() {
+    presentation::insertLegend();
+}
 
 void runBuildingDialog() {
     building::runBuildingDialog(moduleState().resources);
