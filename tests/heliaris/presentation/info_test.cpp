@@ -4,6 +4,7 @@
 #include "heliaris/presentation/info_analysis.h"
 #include "heliaris/presentation/info_dlg.h"
 #include "heliaris/presentation/report.h"
+#include "heliaris/services/drawing_helpers.h"
 
 using namespace heliaris;
 using namespace heliaris::presentation;
@@ -146,6 +147,38 @@ TEST_F(Info, HatchingTheSurfaceHatchesEveryRegion) {
     storeRecords(8.25, 150.0, 50.0, 15, 0, false);
     showByIdentifier("7F", "@click \"In Zeichnung z&eigen\"\n");
     EXPECT_EQ(entitiesOf("HATCH", kBilanzLayer).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+const std::filesystem::path kBin = HX_BIN_DIR;
+
+using InfoAndLegendCommands = Info;
+
+TEST_F(InfoAndLegendCommands, ThroughTheModule) {
+    ASSERT_TRUE(load(kBin / "Heliaris15.arx"));
+    ASSERT_TRUE(load(kBin / "brax.arx"));
+    const AcDbObjectId first = addSurfacePart(0.0, 10.0, 60.0, 40.0, 3.0, "7F");
+    const AcDbObjectId other = addSurfacePart(5.0, 30.0, 150.0, 50.0, 5.0, "80");
+    storeRecords(8.25, 150.0, 50.0, 15, 0, false);
+    std::string h1, h2;
+    ASSERT_TRUE(services::entityHandle(first, h1));
+    ASSERT_TRUE(services::entityHandle(other, h2));
+    clearTranscript();
+    // Pick the first surface, go on to the next by picking, then pick nothing.
+    type("Qent_Solbil_Info\n#" + h1 + "\n@show\n@click \"&Nächste Fläche >>\"\n#" + h2 +
+         "\n@show\n@click \"&Nächste Fläche >>\"\n@break\n");
+    const std::string shown = transcript();
+    EXPECT_TRUE(contains(shown, "Heliaris: detailierte Angaben")) << shown;
+    EXPECT_TRUE(contains(shown, "100.00")) << shown;
+    EXPECT_TRUE(contains(shown, "200.00")) << shown;
+    EXPECT_TRUE(contains(shown, "Kein Objekt gewählt!")) << shown;
+
+    type("Qent_Solbil_Legende\n1,1\n");
+    EXPECT_TRUE(legendBlockExists());
+    EXPECT_EQ(entitiesOf("INSERT").size(), 1u);
 }
 
 }  // namespace
