@@ -2,15 +2,26 @@
 
 namespace cad::editor {
 
+namespace {
+
+std::size_t objectsIn(const UndoStep& step) {
+    return step.snapshot ? step.snapshot->objects.size() : 0;
+}
+
+}  // namespace
+
 void UndoHistory::setControl(Control c) {
     control_ = c;
     if (c == Control::None) {
         steps_.clear();
+        keptObjects_ = 0;
         group_.reset();
     } else if (c == Control::One) {
         group_.reset();
-        while (steps_.size() > 1)
+        while (steps_.size() > 1) {
+            keptObjects_ -= objectsIn(steps_.front());
             steps_.erase(steps_.begin());
+        }
     }
 }
 
@@ -30,9 +41,16 @@ std::optional<UndoStep> UndoHistory::capture(const AcDbDatabase& db, const Ucs& 
 void UndoHistory::push(UndoStep step) {
     if (control_ == Control::None)
         return;
-    if (control_ == Control::One)
+    if (control_ == Control::One) {
         steps_.clear();
+        keptObjects_ = 0;
+    }
+    keptObjects_ += objectsIn(step);
     steps_.push_back(std::move(step));
+    while (steps_.size() > 1 && keptObjects_ > kMaxKeptObjects) {
+        keptObjects_ -= objectsIn(steps_.front());
+        steps_.erase(steps_.begin());
+    }
 }
 
 void UndoHistory::beginGroup(const AcDbDatabase& db, const Ucs& ucs) {
@@ -56,6 +74,7 @@ std::optional<UndoStep> UndoHistory::popLast() {
         return std::nullopt;
     UndoStep step = std::move(steps_.back());
     steps_.pop_back();
+    keptObjects_ -= objectsIn(step);
     return step;
 }
 

@@ -23,6 +23,10 @@ class UndoHistory {
   public:
     enum class Control { None, One, All };
 
+    // Every step holds a copy of the drawing; the oldest steps are given up when the copies
+    // together hold more objects than this (the last step always stays).
+    static constexpr std::size_t kMaxKeptObjects = 2'000'000;
+
     Control control() const { return control_; }
     void setControl(Control c);
     bool autoGroup() const { return auto_; }
@@ -48,6 +52,7 @@ class UndoHistory {
     bool auto_ = true;
     std::vector<UndoStep> steps_;
     std::optional<UndoStep> group_;
+    std::size_t keptObjects_ = 0;
 };
 
 }  // namespace cad::editor

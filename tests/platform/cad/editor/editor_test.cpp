@@ -4,9 +4,11 @@
 
 #include <sstream>
 
+#include "platform/cad/core/curves.h"
 #include "platform/cad/editor/script_frontend.h"
 #include "platform/cad/editor/selection.h"
 #include "platform/cad/editor/token.h"
+#include "platform/cad/editor/undo.h"
 
 namespace {
 
@@ -103,6 +105,29 @@ TEST(EditorScript, EndOfScriptIsNormalOnlyAtTheCommandPrompt) {
     EXPECT_EQ(fe.read("\nObjekt wählen: ", false).kind, Reply::Kind::Cancel);
     ASSERT_TRUE(run.failed());
     EXPECT_NE(run.failure().find("Objekt wählen"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Each undo step holds a copy of the drawing; a long session must not hold them without bound.
+TEST(EditorUndo, OldestStepsGoWhenTheCopiesGrowTooLarge) {
+    AcDbDatabase db;
+    for (int i = 0; i < 1000; ++i)
+        db.modelSpace()->appendAcDbEntity(
+            std::make_unique<AcDbLine>(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+    const std::size_t perStep = db.snapshot()->objects.size();
+    cad::editor::UndoHistory history;
+    const std::size_t steps = cad::editor::UndoHistory::kMaxKeptObjects / perStep + 5;
+    for (std::size_t i = 0; i < steps; ++i)
+        history.push(*history.capture(db, {}, "LINIE"));
+    EXPECT_LT(history.size(), steps);
+    EXPECT_LE(history.size() * perStep, cad::editor::UndoHistory::kMaxKeptObjects);
+    // What is kept can still be undone, one step after the other.
+    const std::size_t kept = history.size();
+    ASSERT_TRUE(history.popLast().has_value());
+    EXPECT_EQ(history.size(), kept - 1);
 }
 
 }  // namespace
