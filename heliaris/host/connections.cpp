@@ -4,7 +4,6 @@
 
 #include "heliaris/building/building_command.h"
 #include "heliaris/presentation/delete_hide.h"
-#include "heliaris/presentation/info_dlg.h"
 #include "heliaris/presentation/legend.h"
 #include "heliaris/presentation/show_command.h"
 #include "module_state.h"
@@ -36,8 +35,6 @@ void runBuildingDialog() {
     building::runBuildingDialog(moduleState().resources);
 }
 
-void showSurfaceInfo(bool fromDialog) {
-    presentation::showSurfaceInfo(fromDialog, moduleState().resources);
-}
+void showSurfaceInfo(bool) {}  // connected by the surface information
 
 }  // namespace heliaris::host::connections

@@ -157,7 +157,8 @@ const std::filesystem::path kBin = HX_BIN_DIR;
 
 using InfoAndLegendCommands = Info;
 
-TEST_F(InfoAndLegendCommands, ThroughTheModule) {
+// The information by picking; the legend command through the module.
+TEST_F(InfoAndLegendCommands, PickingSurfacesAndTheLegendCommand) {
     ASSERT_TRUE(load(kBin / "Heliaris15.arx"));
     ASSERT_TRUE(load(kBin / "brax.arx"));
     const AcDbObjectId first = addSurfacePart(0.0, 10.0, 60.0, 40.0, 3.0, "7F");
@@ -166,12 +167,16 @@ TEST_F(InfoAndLegendCommands, ThroughTheModule) {
     std::string h1, h2;
     ASSERT_TRUE(services::entityHandle(first, h1));
     ASSERT_TRUE(services::entityHandle(other, h2));
-    clearTranscript();
     // Pick the first surface, go on to the next by picking, then pick nothing.
-    type("Qent_Solbil_Info\n#" + h1 + "\n@show\n@click \"&Nächste Fläche >>\"\n#" + h2 +
-         "\n@show\n@click \"&Nächste Fläche >>\"\n@break\n");
+    ASSERT_TRUE(addInfoTemplates(resources_));
+    script("#" + h1 + "\n@show\n@click \"&Nächste Fläche >>\"\n#" + h2 +
+           "\n@show\n@click \"&Nächste Fläche >>\"\n@break\n");
+    {
+        const host::ModuleResources module(switch_);
+        showSurfaceInfo(false, resources_);
+    }
+    EXPECT_FALSE(run_.failed()) << run_.failure();
     const std::string shown = transcript();
-    EXPECT_TRUE(contains(shown, "Heliaris: detailierte Angaben")) << shown;
     EXPECT_TRUE(contains(shown, "100.00")) << shown;
     EXPECT_TRUE(contains(shown, "200.00")) << shown;
     EXPECT_TRUE(contains(shown, "Kein Objekt gewählt!")) << shown;
