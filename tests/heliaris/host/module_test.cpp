@@ -81,7 +81,8 @@ TEST_F(Module, ShadedViewAndTheHandlersThatShowDialogsKeepTheResourceHandle) {
     ASSERT_TRUE(load(kBin / "Heliaris15.arx"));
     const HINSTANCE before = AfxGetResourceHandle();
     setVar("SHADEDGE", 3);
-    type("QENT_SolBil_Schatten\nQent_Solbil_Geb\n(Qent_Solbil_Info)\n");
+    // The information command asks for a surface; Enter picks none.
+    type("QENT_SolBil_Schatten\nQent_Solbil_Geb\n(Qent_Solbil_Info)\n\n");
     EXPECT_EQ(intVar("SHADEDGE"), 1);
     EXPECT_TRUE(contains(transcript(), "Ansicht schattiert."));
     EXPECT_TRUE(contains(transcript(), "\nHeliaris: einfaches Gebäude erstellen\n"));
