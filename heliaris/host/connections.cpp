@@ -4,6 +4,7 @@
 
 #include "heliaris/building/building_command.h"
 #include "heliaris/presentation/delete_hide.h"
+#include "heliaris/presentation/info_dlg.h"
 #include "heliaris/presentation/legend.h"
 #include "heliaris/presentation/show_command.h"
 #include "module_state.h"
@@ -35,6 +36,8 @@ void runBuildingDialog() {
     building::runBuildingDialog(moduleState().resources);
 }
 
-void showSurfaceInfo(bool) {}  // connected by the surface information
+void showSurfaceInfo(bool fromDialog) {
+    presentation::showSurfaceInfo(fromDialog, moduleState().resources);
+}
 
 }  // namespace heliaris::host::connections
