@@ -1,0 +1,1 @@
+# The main dialog of the balance command.

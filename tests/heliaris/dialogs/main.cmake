@@ -1,0 +1,1 @@
+# Tests of the main dialog and the workflow.
