@@ -1,1 +1,11 @@
-# The settings sheet and its pages (location, time, weather, files).
+# The settings sheet and its pages (location, time, weather, files), with their templates.
+heliaris_library(heliaris_dialog_pages
+  SOURCES settings_sheet.cpp page_ini.cpp
+  DEPS heliaris_host heliaris_services heliaris_settings heliaris_solar cad_api platform_ui)
+if(TARGET heliaris_dialog_pages)
+  foreach(page ort zeit wetter dateien)
+    heliaris_embed_text(heliaris_dialog_pages ${page}Templates
+      "${PROJECT_SOURCE_DIR}/resources/ui/${page}.dlg")
+  endforeach()
+endif()
+list(APPEND HELIARIS_DIALOG_PARTS heliaris_dialog_pages)
