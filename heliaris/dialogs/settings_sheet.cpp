@@ -32,6 +32,10 @@ CEinstellenSheet* currentSheet() {
 
 CEinstellenSheet::CEinstellenSheet(CWnd* parent) : CPropertySheet(kSheetCaption, parent) {
     m_psh.dwFlags |= PSH_HASHELP;
+    AddPage(&m_ortPage);
+    AddPage(&m_zeitPage);
+    AddPage(&m_wetterPage);
+    AddPage(&m_dateienPage);
     currentSheetSlot() = this;
 }
 

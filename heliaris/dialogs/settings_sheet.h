@@ -1,23 +1,18 @@
 #pragma once
 
-#include <array>
-
+#include "dateien_page.h"
+#include "ort_page.h"
+#include "page_ids.h"
 #include "platform/ui/afx.h"
+#include "wetter_page.h"
+#include "zeit_page.h"
 
 // The settings sheet "Heliaris: Einstellungen" with its four pages: location (index 0), time (1),
 // weather (2) and files (3). It remembers the page that was open last in the user INI file
 // ("Initialisierung" / "LastPage").
 namespace heliaris::dialogs {
 
-enum : int {
-    IDD_EINSTELLEN_ORT = 160,
-    IDD_EINSTELLEN_ZEIT = 161,
-    IDD_EINSTELLEN_WETTER = 162,
-    IDD_EINSTELLEN_DATEIEN = 163
-};
-
 inline constexpr const char* kSheetCaption = "Heliaris: Einstellungen";
-inline constexpr int kPageCount = 4;
 
 // The sheet. It owns its pages and adds them in the order of their indices; while it exists it
 // is the current sheet (currentSheet()), through which a page reaches its siblings.
@@ -37,6 +32,11 @@ class CEinstellenSheet : public CPropertySheet {
 
     // The help topic of a page index ("Ort", "Zeit", "Wetter", "Dateien"); "" for another.
     static const char* helpTopic(int pageIndex);
+
+    COrtPage m_ortPage;
+    CZeitPage m_zeitPage;
+    CWetterPage m_wetterPage;
+    CDateienPage m_dateienPage;
 };
 
 // The sheet that is open now, or null.
