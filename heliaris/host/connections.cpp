@@ -3,16 +3,19 @@
 #include "connections.h"
 
 #include "heliaris/building/building_command.h"
+#include "heliaris/dialogs/main_dialog.h"
 #include "heliaris/presentation/delete_hide.h"
 #include "heliaris/presentation/info_dlg.h"
 #include "heliaris/presentation/legend.h"
 #include "heliaris/presentation/show_command.h"
+#include "main_command.h"
 #include "module_state.h"
 
 namespace heliaris::host::connections {
 
-int runMainDialog(std::string&, const std::string&) {
-    return -1;  // connected by the main dialog
+int runMainDialog(const std::string& resultLayer) {
+    dialogs::CHeliarisDlg dialog(moduleState().resources, resultLayer);
+    return mainDialogLoop(dialog);
 }
 
 bool deleteBalance(bool silent) {

@@ -6,10 +6,9 @@
 // here when it is built; until then the entry does nothing and the command ends quietly.
 namespace heliaris::host::connections {
 
-// The main dialog with the settings sheet, run modally until it is closed (codes: -1 closed,
-// 1 pick the layer, 2 select the surfaces, others reopen). Gives the last code; -1 while the
-// dialog is not connected.
-int runMainDialog(std::string& pickedLayer, const std::string& resultLayer);
+// The main dialog with the settings sheet, one object for the whole command, shown until it is
+// closed (mainDialogLoop). Gives the last code.
+int runMainDialog(const std::string& resultLayer);
 
 // Delete, hide and show a balance. `silent`: no message when the drawing has none. False when the
 // user declined.

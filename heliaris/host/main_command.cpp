@@ -1,7 +1,11 @@
 #include "main_command.h"
 
+#include <utility>
+
 #include "command_env.h"
 #include "connections.h"
+#include "heliaris/dialogs/main_dialog.h"
+#include "heliaris/dialogs/main_selection.h"
 #include "heliaris/services/drawing_helpers.h"
 #include "platform/cad/api/arx.h"
 #include "resource_switch.h"
@@ -60,14 +64,32 @@ void MainCommandEnvironment::restore() {
     setIntVar("PLINETYPE", plineType_);
 }
 
+int mainDialogLoop(dialogs::CHeliarisDlg& dialog) {
+    std::string pickedLayer;
+    while (true) {
+        const int code = dialog.run(std::exchange(pickedLayer, {}));
+        switch (code) {
+            case dialogs::kMainClose:
+                return code;
+            case dialogs::kMainPickLayer:
+                pickedLayer = dialogs::pickLayerFromDrawing();
+                break;
+            case dialogs::kMainSelectSurfaces:
+                dialogs::selectSurfaces(dialog);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 int mainCommand(const ResourceSwitch& resources) {
     MainCommandEnvironment environment;
     environment.setUp();
     int code = -1;
     {
         const ModuleResources moduleResources(resources);
-        std::string pickedLayer;
-        code = connections::runMainDialog(pickedLayer, kResultLayer);
+        code = connections::runMainDialog(kResultLayer);
     }
     environment.restore();
     return code;

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace heliaris::dialogs {
+class CHeliarisDlg;
+}
+
 namespace heliaris::host {
 
 class ResourceSwitch;
@@ -28,6 +32,11 @@ class MainCommandEnvironment {
 
 inline constexpr const char* kResultLayer = "Bilanzen";
 inline constexpr const char* kSavedUcs = "BKSvorHeliaris";
+
+// Shows the main dialog until it closes with -1 and acts on every other code: 1 picks the layer
+// from the drawing (the next showing's layer choice), 2 selects the surfaces, others show it again.
+// Gives the last code.
+int mainDialogLoop(dialogs::CHeliarisDlg& dialog);
 
 // Qent_Solbil: create a balance. Gives the last code of the main dialog.
 int mainCommand(const ResourceSwitch& resources);
