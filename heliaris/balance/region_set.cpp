@@ -1,13 +1,18 @@
 #include "region_set.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "platform/cad/region/region_boolean.h"
-#include "platform/cad/region/region_split.h"
+#include "platform/cad/region/region_pieces.h"
 
 namespace heliaris::balance {
 
+namespace convex = geometry::convex;
+
 namespace {
+
+// Relative area below which a lit or shaded remainder of the surface counts as nothing.
+constexpr double kAreaTol = 1e-9;
 
 void add(StepValues& sums, const StepValues& v) {
     sums.sunshine += v.sunshine;
@@ -19,154 +24,267 @@ StepValues shaded(const StepValues& v) {
     return {0.0, 0.0, v.diffuse};
 }
 
-// Both parts by the engine, whatever the position of the piece.
-cad::SplitResult splitByBooleans(const cad::PlanarRegion& piece, const cad::PlanarRegion& lit) {
-    cad::SplitResult r;
-    r.kind = cad::SplitKind::split;
-    r.inside = cad::PlanarRegion(piece.plane());
-    r.outside = cad::PlanarRegion(piece.plane());
-    r.status = cad::combine(cad::BoolOp::intersect, piece, lit, r.inside);
-    if (r.status == cad::RegionStatus::ok)
-        r.status = cad::combine(cad::BoolOp::subtract, piece, lit, r.outside);
-    return r;
+cad::Box2d boxOf(const convex::Ring& ring) {
+    return cad::boundsOf(ring);
 }
 
-bool samePlane(const AcGePlane& a, const AcGePlane& b) {
-    return a.pointOnPlane() == b.pointOnPlane() && a.uAxis() == b.uAxis() && a.vAxis() == b.vAxis();
+bool apart(const cad::Box2d& a, const cad::Box2d& b) {
+    return a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY;
 }
 
-bool boxesApart(const cad::Box2d& a, const cad::Box2d& b) {
-    return a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY;
+// A step's shadow with its box.
+struct Shadow {
+    const convex::Ring* ring;
+    cad::Box2d box;
+};
+
+// Where the parts of one cell went in a step.
+struct CellSplit {
+    std::vector<convex::Ring> lit, shaded;
+    bool fragmented = false;
+};
+
+// Puts fragments of one cell back together where two of them form a convex polygon.
+void mergeConvex(std::vector<convex::Ring>& rings, double areaTol) {
+    if (rings.size() < 2)
+        return;
+    std::vector<double> areas;
+    areas.reserve(rings.size());
+    for (const convex::Ring& r : rings)
+        areas.push_back(convex::signedArea(r));
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rings.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rings.size() && !merged; ++j) {
+                convex::Ring u =
+                    convex::convexUnion(rings[i], areas[i], rings[j], areas[j], areaTol);
+                if (u.empty())
+                    continue;
+                areas[i] += areas[j];
+                rings[i] = std::move(u);
+                rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(j));
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
 }
 
 }  // namespace
 
-cad::Box2d regionBox(const cad::PlanarRegion& region) {
-    cad::Box2d box;
-    bool first = true;
-    for (const cad::Polygon2d& p : region.polygons()) {
-        const cad::Box2d b = cad::boundsOf(p.outer);
-        if (first) {
-            box = b;
-            first = false;
-            continue;
-        }
-        box.minX = std::min(box.minX, b.minX);
-        box.minY = std::min(box.minY, b.minY);
-        box.maxX = std::max(box.maxX, b.maxX);
-        box.maxY = std::max(box.maxY, b.maxY);
-    }
-    return box;
-}
-
-void RegionSet::push(std::vector<BalancePiece>& into, cad::PlanarRegion region, double area,
-                     const StepValues& sums) {
-    const cad::Box2d box = regionBox(region);
-    into.push_back({std::move(region), area, sums, box});
-}
-
 RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive)
-    : surface_(surface), area_(surface.area()), exhaustive_(exhaustive) {}
-
-void RegionSet::addToAll(const StepValues& v, const BreakPoll& poll, bool& broken) {
-    for (std::size_t i = 0; i < pieces_.size(); ++i)
-        if (poll && poll()) {
-            broken = true;
-            return;
+    : surface_(surface), area_(surface.area()), exhaustive_(exhaustive) {
+    const std::vector<cad::Polygon2d>& polygons = surface_.polygons();
+    cad::Box2d box;
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        const cad::Box2d b = cad::boundsOf(polygons[i].outer);
+        box = i == 0 ? b
+                     : cad::Box2d{std::min(box.minX, b.minX), std::min(box.minY, b.minY),
+                                  std::max(box.maxX, b.maxX), std::max(box.maxY, b.maxY)};
+    }
+    scale_ = std::max({box.maxX - box.minX, box.maxY - box.minY, 1e-6});
+    histories_.push_back({});
+    if (exhaustive_)
+        return;
+    std::vector<convex::Ring> rings;
+    if (polygons.size() == 1 && polygons[0].holes.empty() && convex::isConvex(polygons[0].outer)) {
+        rings.push_back(polygons[0].outer);
+    } else if (cad::triangulate(surface_, rings) != cad::RegionStatus::ok) {
+        ++failures_;
+        exhaustive_ = true;  // the engine takes the whole surface
+        return;
+    }
+    for (convex::Ring& r : rings) {
+        if (convex::signedArea(r) < 0.0)
+            std::reverse(r.begin(), r.end());
+        const double a = convex::signedArea(r);
+        if (a > 0.0) {
+            const cad::Box2d b = boxOf(r);
+            cells_.push_back({std::move(r), a, b, 0});
         }
-    for (BalancePiece& p : pieces_)
-        add(p.sums, v);
+    }
 }
 
-bool RegionSet::addStep(const LitStep& step, const StepValues& values, const BreakPoll& poll) {
-    const bool whole = step.fullyLit || step.litArea >= area_;
-    const bool dark = !whole && step.litArea <= 0.0;
-    bool broken = false;
-    if (!started_) {
-        if (poll && poll())
-            return false;
+void RegionSet::addToAll(const StepValues& v) {
+    for (StepValues& h : histories_)
+        add(h, v);
+    for (BalancePiece& r : regions_)
+        add(r.sums, v);
+}
+
+StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues& values,
+                              const BreakPoll& poll) {
+    piecesMade_ = false;
+    if (exhaustive_)
+        return addStepExhaustive(shadows, values, poll);
+    if (poll && poll())
+        return StepEffect::broken;
+    std::vector<Shadow> casting;
+    cad::Box2d all;
+    for (const Ring& r : shadows) {
+        if (r.size() < 3)
+            continue;
+        const cad::Box2d b = boxOf(r);
+        all = casting.empty() ? b
+                              : cad::Box2d{std::min(all.minX, b.minX), std::min(all.minY, b.minY),
+                                           std::max(all.maxX, b.maxX), std::max(all.maxY, b.maxY)};
+        casting.push_back({&r, b});
+    }
+    if (casting.empty()) {
         started_ = true;
-        if (whole) {
-            push(pieces_, surface_, area_, values);
-        } else if (dark) {
-            push(pieces_, surface_, area_, shaded(values));
-        } else {
-            const cad::LitRegion lit(step.lit);
-            cad::SplitResult r = lit.split(surface_);
-            if (lit.status() != cad::RegionStatus::ok || r.status != cad::RegionStatus::ok) {
-                ++failures_;
-                push(pieces_, surface_, area_, values);
-                return false;
-            }
-            const double in = r.inside.area(), out = r.outside.area();
-            if (in > 0.0)
-                push(pieces_, std::move(r.inside), in, values);
-            if (out > 0.0)
-                push(pieces_, std::move(r.outside), out, shaded(values));
-            if (pieces_.empty())
-                push(pieces_, surface_, area_, shaded(values));
-        }
-        return true;
+        addToAll(values);
+        return StepEffect::lit;
     }
-    if (whole || dark) {
-        addToAll(whole ? values : shaded(values), poll, broken);
-        return !broken;
-    }
-    const cad::LitRegion lit(step.lit);
-    if (lit.status() != cad::RegionStatus::ok) {
-        ++failures_;
-        addToAll(values, poll, broken);
-        return false;
-    }
-    std::vector<BalancePiece> next;
-    next.reserve(pieces_.size() + 4);
-    // Pieces whose box lies apart from the lit part's box are wholly shaded: no engine call.
-    const bool boxTest = !exhaustive_ && samePlane(step.lit.plane(), surface_.plane());
-    const cad::Box2d litBox = regionBox(step.lit);
-    for (BalancePiece& p : pieces_) {
+
+    const double tol = 1e-10 * scale_;
+    const double sliver = 1e-12 * scale_ * scale_;
+    std::vector<Fate> fate(cells_.size(), Fate::lit);
+    std::vector<CellSplit> splits;  // of the cells with Fate::split, in cell order
+    double litArea = 0.0;
+    std::vector<Ring> outside, next;
+    Ring rest, left, right;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
         if (poll && poll())
-            return false;
-        if (boxTest && boxesApart(p.box, litBox)) {
-            ++shortcuts_;
-            next.push_back(std::move(p));
-            add(next.back().sums, shaded(values));
+            return StepEffect::broken;
+        const Cell& cell = cells_[i];
+        if (apart(cell.box, all)) {
+            litArea += cell.area;
             continue;
         }
-        cad::SplitResult r =
-            exhaustive_ ? splitByBooleans(p.region, step.lit) : lit.split(p.region);
-        if (r.status != cad::RegionStatus::ok) {
-            ++failures_;
-            next.push_back(std::move(p));
-            add(next.back().sums, values);
-            continue;
-        }
-        StepValues lsum = p.sums, dsum = p.sums;
-        add(lsum, values);
-        add(dsum, shaded(values));
-        switch (r.kind) {
-            case cad::SplitKind::inside:
-                ++shortcuts_;
-                next.push_back({std::move(p.region), p.area, lsum, p.box});
-                break;
-            case cad::SplitKind::outside:
-                ++shortcuts_;
-                next.push_back({std::move(p.region), p.area, dsum, p.box});
-                break;
-            case cad::SplitKind::split: {
-                ++splits_;
-                const double in = r.inside.area(), out = r.outside.area();
-                if (in > 0.0)
-                    push(next, std::move(r.inside), in, lsum);
-                if (out > 0.0)
-                    push(next, std::move(r.outside), out, dsum);
-                break;
+        CellSplit s;
+        outside.assign(1, cell.ring);
+        for (const Shadow& shadow : casting) {
+            if (apart(cell.box, shadow.box))
+                continue;
+            const Ring& ring = *shadow.ring;
+            next.clear();
+            for (Ring& part : outside) {
+                if (convex::disjoint(part, ring)) {
+                    next.push_back(std::move(part));
+                    continue;
+                }
+                rest = std::move(part);
+                for (std::size_t e = 0; e < ring.size() && !rest.empty(); ++e) {
+                    convex::splitByLine(rest, ring[e], ring[(e + 1) % ring.size()], tol, left,
+                                        right);
+                    if (!left.empty() && !right.empty())
+                        s.fragmented = true;
+                    if (!right.empty() && convex::signedArea(right) > sliver)
+                        next.push_back(right);
+                    rest.swap(left);
+                }
+                if (!rest.empty() && convex::signedArea(rest) > sliver)
+                    s.shaded.push_back(std::move(rest));
             }
+            outside.swap(next);
+            if (outside.empty())
+                break;
         }
+        if (!s.fragmented) {
+            ++shortcuts_;
+            if (outside.empty()) {
+                fate[i] = Fate::shaded;
+            } else {
+                litArea += cell.area;
+            }
+            continue;
+        }
+        fate[i] = Fate::split;
+        mergeConvex(outside, sliver);
+        mergeConvex(s.shaded, sliver);
+        for (const Ring& r : outside)
+            litArea += convex::signedArea(r);
+        s.lit = std::move(outside);
+        outside.clear();
+        splits.push_back(std::move(s));
     }
-    if (next.empty())
-        return true;  // no piece survived: the old pieces stay (the lit area is above 0 here)
-    pieces_ = std::move(next);
-    return true;
+
+    if (litArea <= area_ * kAreaTol)
+        return StepEffect::wholeShadow;
+    started_ = true;
+    if (litArea >= area_ * (1.0 - kAreaTol)) {
+        addToAll(values);
+        return StepEffect::lit;
+    }
+
+    // Every history splits into the part lit in this step and the part in shadow.
+    std::vector<StepValues> histories;
+    std::vector<int> litChild(histories_.size(), -1), shadedChild(histories_.size(), -1);
+    auto child = [&](int h, bool lit) {
+        int& id =
+            lit ? litChild[static_cast<std::size_t>(h)] : shadedChild[static_cast<std::size_t>(h)];
+        if (id < 0) {
+            id = static_cast<int>(histories.size());
+            StepValues sums = histories_[static_cast<std::size_t>(h)];
+            add(sums, lit ? values : shaded(values));
+            histories.push_back(sums);
+        }
+        return id;
+    };
+    std::vector<Cell> cells;
+    cells.reserve(cells_.size() + 4 * splits.size());
+    std::size_t next_split = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        Cell& cell = cells_[i];
+        if (fate[i] != Fate::split) {
+            cell.history = child(cell.history, fate[i] == Fate::lit);
+            cells.push_back(std::move(cell));
+            continue;
+        }
+        ++splits_;
+        CellSplit& s = splits[next_split++];
+        for (int lit = 1; lit >= 0; --lit)
+            for (Ring& r : lit ? s.lit : s.shaded) {
+                const double a = convex::signedArea(r);
+                const cad::Box2d b = boxOf(r);
+                cells.push_back({std::move(r), a, b, child(cell.history, lit == 1)});
+            }
+    }
+    cells_ = std::move(cells);
+    histories_ = std::move(histories);
+    cut_ = true;
+    return StepEffect::split;
+}
+
+const std::vector<BalancePiece>& RegionSet::pieces() const {
+    if (!piecesMade_)
+        makePieces();
+    return pieces_;
+}
+
+void RegionSet::makePieces() const {
+    piecesMade_ = true;
+    pieces_.clear();
+    if (!started_)
+        return;
+    if (exhaustive_) {
+        pieces_ = regions_;
+        return;
+    }
+    if (!cut_) {
+        pieces_.push_back({surface_, area_, histories_.front()});
+        return;
+    }
+    std::vector<std::vector<std::size_t>> members(histories_.size());
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        members[static_cast<std::size_t>(cells_[i].history)].push_back(i);
+    for (std::size_t h = 0; h < members.size(); ++h) {
+        if (members[h].empty())
+            continue;
+        std::vector<cad::Polygon2d> polygons;
+        polygons.reserve(members[h].size());
+        for (std::size_t i : members[h])
+            polygons.push_back({cells_[i].ring, {}});
+        cad::PlanarRegion region(surface_.plane());
+        if (polygons.size() == 1) {
+            region = cad::PlanarRegion(surface_.plane(), std::move(polygons));
+        } else if (cad::uniteAll(surface_.plane(), polygons, region) != cad::RegionStatus::ok) {
+            // Kept as the cells side by side: the area and the values stay right.
+            region = cad::PlanarRegion(surface_.plane(), std::move(polygons));
+        }
+        const double a = region.area();
+        if (a > 0.0)
+            pieces_.push_back({std::move(region), a, histories_[h]});
+    }
 }
 
 }  // namespace heliaris::balance

@@ -3,10 +3,17 @@
 #include <functional>
 #include <vector>
 
+#include "heliaris/geometry/convex2d.h"
 #include "platform/cad/region/planar_region.h"
 
 // The balance regions of one surface while it is computed: pieces of the surface, each with the
 // sums of the steps in which it was lit (sunshine, direct) or existed (diffuse).
+//
+// The surface is held as convex cells. A step's shadows are convex rings, so a cell is split by
+// cutting it along the edges of the rings that cross it: exact, and without the region engine.
+// Every cell belongs to a history (the steps in which it was lit); cells of one history carry the
+// same sums and become one balance region when the surface is done. The regions are therefore
+// those that splitting every region by every step's lit part gives.
 namespace heliaris::balance {
 
 struct StepValues {
@@ -19,51 +26,69 @@ struct BalancePiece {
     cad::PlanarRegion region;
     double area = 0.0;
     StepValues sums;
-    cad::Box2d box;  // of the outer loops, in the region's plane coordinates
 };
 
-// The box of a region's outer loops in its plane coordinates (all 0 when empty).
-cad::Box2d regionBox(const cad::PlanarRegion& region);
-
-// How one step lit the surface.
-struct LitStep {
-    bool fullyLit = true;   // the lit part covers the surface (or the sun is behind it)
-    cad::PlanarRegion lit;  // the lit part when not fully lit (may be empty with area 0)
-    double litArea = 0.0;
+// What a step did to the regions.
+enum class StepEffect {
+    lit,          // the whole surface was lit: every region got the values
+    split,        // regions were split into lit and shaded parts
+    wholeShadow,  // nothing of the surface was lit: no region changed
+    broken,       // the user break was polled: no region changed
 };
 
 class RegionSet {
   public:
-    // Called before each piece is worked on; true stops the step and leaves the set unusable
-    // (a cancelled run drops its regions).
+    // Called before each piece is worked on; true stops the step and leaves the regions as they
+    // were before it.
     using BreakPoll = std::function<bool()>;
+    using Ring = geometry::convex::Ring;
 
-    // With `exhaustive` every piece is split by the engine, without the box and cover tests (for
-    // checking that the tests do not change a result).
+    // With `exhaustive` every region is split by the region engine at every step, with the lit
+    // part made by the engine too (for checking that the cells give the same result).
     explicit RegionSet(const cad::PlanarRegion& surface, bool exhaustive = false);
 
-    // Splits and updates the pieces by a step whose lit part exists. False when the poll
-    // reported a break (nothing changed) or the region engine failed (the step then counts as
-    // fully lit, see `failures`).
-    bool addStep(const LitStep& step, const StepValues& values, const BreakPoll& poll = {});
+    // A step with the sun on the surface's side. `shadows`: the step's shadows on the surface as
+    // counter-clockwise convex rings in the plane coordinates of the surface region.
+    StepEffect addStep(const std::vector<Ring>& shadows, const StepValues& values,
+                       const BreakPoll& poll = {});
 
-    const std::vector<BalancePiece>& pieces() const { return pieces_; }
+    // The balance regions, one per history; made when first asked for after a step.
+    const std::vector<BalancePiece>& pieces() const;
+
     bool started() const { return started_; }
-    // Counters for measuring: pieces split by the engine, pieces decided without a boolean.
+    // Counters for measuring: cells split, cells decided without a split, engine failures.
     long splits() const { return splits_; }
     long shortcuts() const { return shortcuts_; }
     long failures() const { return failures_; }
+    std::size_t cellCount() const { return cells_.size(); }
 
   private:
-    void addToAll(const StepValues& v, const BreakPoll& poll, bool& broken);
-    void push(std::vector<BalancePiece>& into, cad::PlanarRegion region, double area,
-              const StepValues& sums);
+    struct Cell {
+        Ring ring;  // counter-clockwise, convex
+        double area = 0.0;
+        cad::Box2d box;
+        int history = 0;
+    };
+    enum class Fate : unsigned char { lit, shaded, split };
+
+    void addToAll(const StepValues& v);
+    StepEffect addStepExhaustive(const std::vector<Ring>& shadows, const StepValues& values,
+                                 const BreakPoll& poll);
+    void makePieces() const;
 
     cad::PlanarRegion surface_;
     double area_ = 0.0;
+    double scale_ = 1.0;  // the size of the surface, for tolerances
     bool started_ = false;
     bool exhaustive_ = false;
-    std::vector<BalancePiece> pieces_;
+    bool cut_ = false;  // a step has split the surface
+    std::vector<Cell> cells_;
+    std::vector<StepValues> histories_;
+    // The exhaustive path keeps its regions directly.
+    std::vector<BalancePiece> regions_;
+
+    mutable bool piecesMade_ = false;
+    mutable std::vector<BalancePiece> pieces_;
     long splits_ = 0, shortcuts_ = 0, failures_ = 0;
 };
 

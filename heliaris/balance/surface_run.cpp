@@ -29,6 +29,7 @@ struct Stepper {
     double tilt = 0.0;
     double height = 0.0;
     cSun sun;
+    std::vector<geometry::convex::Ring> rings;
 
     bool poll() {
         if (!run.userBreak && acedUsrBrk())
@@ -77,31 +78,21 @@ struct Stepper {
             out.direct += ib;
         if (d > 0)
             out.diffuse += d;
-        LitStep lit;
+        rings.clear();
         if (!behind) {
             const auto t0 = std::chrono::steady_clock::now();
-            geometry::ShadowStep shadow = shading.litPart(s);
+            shading.shadowRings(s, rings);
             run.shadowSeconds +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             if (poll())
                 return;
-            if (shadow.status == cad::RegionStatus::ok) {
-                if (shadow.kind == geometry::Sunlight::fullyShaded) {
-                    if (ib > 0)
-                        out.direct -= ib;  // wholly in shadow: the step changes no region
-                    return;
-                }
-                if (shadow.kind == geometry::Sunlight::partlyShaded) {
-                    lit.fullyLit = false;
-                    lit.litArea = shadow.litArea;
-                    lit.lit = std::move(shadow.lit);
-                }
-            }
         }
         const auto t1 = std::chrono::steady_clock::now();
-        out.regions.addStep(lit, {t, ib, d}, [this] { return poll(); });
+        const StepEffect effect = out.regions.addStep(rings, {t, ib, d}, [this] { return poll(); });
         run.regionSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+        if (effect == StepEffect::wholeShadow && ib > 0)
+            out.direct -= ib;  // wholly in shadow: the step changes no region
     }
 };
 
@@ -137,7 +128,7 @@ SurfaceOutcome computeSurface(RunContext& run, const OrtEinstellungen& ort,
     static const geometry::ShadingPieces kNoPieces;
     const geometry::SurfaceShading shading(surface.body, up, run.pieces ? *run.pieces : kNoPieces,
                                            surface.regionId, surface.sourceId);
-    Stepper stepper{run, ort, shading, out, up, surfaceTilt(up), p0.z, cSun()};
+    Stepper stepper{run, ort, shading, out, up, surfaceTilt(up), p0.z, cSun(), {}};
     int days = 0;
     for (const DayBlock& block : dayBlocks(run.zeit)) {
         if (run.userBreak)

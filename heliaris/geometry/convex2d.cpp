@@ -1,5 +1,6 @@
 #include "convex2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -78,6 +79,90 @@ Ring clipByLine(const Ring& ring, const AcGePoint2d& a, const AcGePoint2d& b) {
         }
     }
     return out;
+}
+
+void splitByLine(const Ring& ring, const AcGePoint2d& a, const AcGePoint2d& b, double tol,
+                 Ring& left, Ring& right) {
+    left.clear();
+    right.clear();
+    const std::size_t n = ring.size();
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (n < 3 || length == 0.0)
+        return;
+    // Signed distances, those within tol set to 0.
+    double d[64];
+    std::vector<double> more;
+    double* dist = d;
+    if (n > 64) {
+        more.resize(n);
+        dist = more.data();
+    }
+    bool anyLeft = false, anyRight = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        double s = cross(a, b, ring[i]) / length;
+        if (std::fabs(s) <= tol)
+            s = 0.0;
+        anyLeft = anyLeft || s > 0.0;
+        anyRight = anyRight || s < 0.0;
+        dist[i] = s;
+    }
+    if (!anyRight) {
+        if (anyLeft)
+            left = ring;
+        return;
+    }
+    if (!anyLeft) {
+        right = ring;
+        return;
+    }
+    left.reserve(n + 1);
+    right.reserve(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const AcGePoint2d& p = ring[i];
+        const AcGePoint2d& q = ring[(i + 1) % n];
+        const double dp = dist[i], dq = dist[(i + 1) % n];
+        if (dp >= 0.0)
+            left.push_back(p);
+        if (dp <= 0.0)
+            right.push_back(p);
+        if ((dp > 0.0 && dq < 0.0) || (dp < 0.0 && dq > 0.0)) {
+            const double t = dp / (dp - dq);
+            const AcGePoint2d x{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            left.push_back(x);
+            right.push_back(x);
+        }
+    }
+    if (left.size() < 3)
+        left.clear();
+    if (right.size() < 3)
+        right.clear();
+}
+
+Ring convexUnion(const Ring& a, double areaA, const Ring& b, double areaB, double areaTol) {
+    // Andrew's monotone chain over the corners of both.
+    Ring points;
+    points.reserve(a.size() + b.size());
+    points.insert(points.end(), a.begin(), a.end());
+    points.insert(points.end(), b.begin(), b.end());
+    std::sort(points.begin(), points.end(), [](const AcGePoint2d& p, const AcGePoint2d& q) {
+        return p.x < q.x || (p.x == q.x && p.y < q.y);
+    });
+    Ring hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    if (hull.size() < 3 || std::fabs(signedArea(hull) - areaA - areaB) > areaTol)
+        hull.clear();
+    return hull;
 }
 
 Ring clip(const Ring& subject, const Ring& convexClip) {

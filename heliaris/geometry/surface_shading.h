@@ -54,6 +54,13 @@ class SurfaceShading {
     // of it) casts no shadow there: the surface counts as fully lit.
     ShadowStep litPart(const AcGeVector3d& sun) const;
 
+    // The shadows of the step on the surface as counter-clockwise convex rings in the
+    // coordinates of the surface region's plane, cut to the surface where it is one convex
+    // polygon (else to its box). None when the sun is in the surface plane.
+    void shadowRings(const AcGeVector3d& sun, std::vector<convex::Ring>& rings) const {
+        projected(sun, rings, true);
+    }
+
     // The shadows of the step (pieces moved onto the surface plane and cut to the surface's
     // box) as regions in world coordinates, for showing them in the drawing.
     std::vector<cad::PlanarRegion> shadowRegions(const AcGeVector3d& sun) const;

@@ -162,6 +162,23 @@ Geometry makeGeometry(Context& ctx, const std::vector<Polygon2d>& polygons) {
                                                    static_cast<unsigned>(parts.size())));
 }
 
+Geometry makeCollection(Context& ctx, const std::vector<Polygon2d>& polygons) {
+    const GEOSContextHandle_t h = ctx.handle();
+    std::vector<GEOSGeometry*> parts;
+    parts.reserve(polygons.size());
+    for (const Polygon2d& polygon : polygons) {
+        GEOSGeometry* part = makePolygon(h, polygon);
+        if (!part) {
+            for (GEOSGeometry* p : parts)
+                GEOSGeom_destroy_r(h, p);
+            return {};
+        }
+        parts.push_back(part);
+    }
+    return Geometry(h, GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                   static_cast<unsigned>(parts.size())));
+}
+
 namespace {
 
 bool collectPolygons(GEOSContextHandle_t h, const GEOSGeometry* g, std::vector<Polygon2d>& out,

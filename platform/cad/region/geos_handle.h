@@ -74,6 +74,8 @@ class Prepared {
 // A polygon or multipolygon from polygons in plane coordinates; null on failure.
 Geometry makeGeometry(Context& ctx, const std::vector<Polygon2d>& polygons);
 Geometry makeGeometry(Context& ctx, const Polygon2d& polygon);
+// A geometry collection of polygons that may overlap or share edges (input of a union).
+Geometry makeCollection(Context& ctx, const std::vector<Polygon2d>& polygons);
 
 // The polygons of a result, in normal orientation. Points, lines and empty parts are dropped.
 // With simplify > 0 the result is first simplified with that tolerance (topology preserved) and

@@ -93,15 +93,19 @@ TEST_F(ProtocolTest, FileThatCannotBeOpenedEndsTheRunCleanly) {
     std::filesystem::current_path(temp_.path);
     const std::string name = textVar("DWGNAME");
     const std::time_t now = std::time(nullptr);
+    std::vector<std::filesystem::path> blockers;
     for (int s = 0; s < 30; ++s) {
         std::tm tm{};
         const std::time_t t = now + s;
         localtime_r(&t, &tm);
-        std::filesystem::create_directories(textVar("DWGPREFIX") + name.substr(0, name.size() - 4) +
-                                            heliaris::balance::timeStamp(tm) + ".hxj");
+        blockers.emplace_back(textVar("DWGPREFIX") + name.substr(0, name.size() - 4) +
+                              heliaris::balance::timeStamp(tm) + ".hxj");
+        std::filesystem::create_directories(blockers.back());
     }
     const bool ok = runBalance({a});
     std::filesystem::current_path(before);
+    for (const std::filesystem::path& p : blockers)
+        std::filesystem::remove(p);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(contains(transcript(), "schlug fehl!"));
     EXPECT_TRUE(onLayer("Bilanzen").empty());

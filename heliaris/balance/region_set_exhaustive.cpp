@@ -1,0 +1,84 @@
+// The reference way of updating the balance regions: the lit part made by the region engine
+// (the surface minus every shadow) and every region split by it with an intersection and a
+// difference. Slow; kept for checking the cells against it and for surfaces the cells cannot
+// take.
+#include "platform/cad/region/region_boolean.h"
+#include "platform/cad/region/region_pieces.h"
+#include "region_set.h"
+
+namespace heliaris::balance {
+
+namespace {
+
+constexpr double kAreaTol = 1e-9;
+
+void add(StepValues& sums, const StepValues& v) {
+    sums.sunshine += v.sunshine;
+    sums.direct += v.direct;
+    sums.diffuse += v.diffuse;
+}
+
+StepValues shaded(const StepValues& v) {
+    return {0.0, 0.0, v.diffuse};
+}
+
+}  // namespace
+
+StepEffect RegionSet::addStepExhaustive(const std::vector<Ring>& shadows, const StepValues& values,
+                                        const BreakPoll& poll) {
+    if (poll && poll())
+        return StepEffect::broken;
+    std::vector<cad::Polygon2d> rings;
+    for (const Ring& r : shadows)
+        if (r.size() >= 3)
+            rings.push_back({r, {}});
+    cad::PlanarRegion lit = surface_, shadow;
+    if (!rings.empty()) {
+        cad::PlanarRegion rest;
+        if (cad::uniteAll(surface_.plane(), rings, shadow) != cad::RegionStatus::ok ||
+            cad::combine(cad::BoolOp::subtract, surface_, shadow, rest) != cad::RegionStatus::ok)
+            ++failures_;  // counted as lit
+        else
+            lit.swap(rest);
+    }
+    const double litArea = lit.area();
+    if (litArea <= area_ * kAreaTol)
+        return StepEffect::wholeShadow;
+    const bool first = !started_;
+    started_ = true;
+    if (litArea >= area_ * (1.0 - kAreaTol)) {
+        if (first)
+            regions_.push_back({surface_, area_, {}});
+        addToAll(values);
+        return StepEffect::lit;
+    }
+    if (first)
+        regions_.push_back({surface_, area_, {}});
+    std::vector<BalancePiece> split;
+    split.reserve(regions_.size() + 4);
+    for (const BalancePiece& p : regions_) {
+        if (poll && poll())
+            return StepEffect::broken;
+        cad::PlanarRegion in, out;
+        if (cad::combine(cad::BoolOp::intersect, p.region, lit, in) != cad::RegionStatus::ok ||
+            cad::combine(cad::BoolOp::subtract, p.region, lit, out) != cad::RegionStatus::ok) {
+            ++failures_;
+            split.push_back(p);
+            add(split.back().sums, values);
+            continue;
+        }
+        ++splits_;
+        StepValues lsum = p.sums, dsum = p.sums;
+        add(lsum, values);
+        add(dsum, shaded(values));
+        if (const double a = in.area(); a > 0.0)
+            split.push_back({std::move(in), a, lsum});
+        if (const double a = out.area(); a > 0.0)
+            split.push_back({std::move(out), a, dsum});
+    }
+    if (!split.empty())
+        regions_ = std::move(split);
+    return StepEffect::split;
+}
+
+}  // namespace heliaris::balance
