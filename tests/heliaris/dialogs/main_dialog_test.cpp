@@ -246,6 +246,39 @@ TEST_F(MainDialog, PickedLayerBecomesTheLayerChoiceOfTheNextShowing) {
     EXPECT_EQ(dialog_.showings[2].layer, "Wand");
 }
 
+TEST_F(MainDialog, ParameterFileSavedUnderANameOpenedAndLoadedByTheIgnoreBox) {
+    addHandMadeBalance();
+    const std::string file = (temp_.path / "sommer.hxp").string();
+    loop("@click \"Speichern &unter...\"\n@file " + file + "\n@click \"Objekte &wählen\"\n" +
+         "@answer no\n@click \"&Schließen\"\n");
+    {
+        const IniFile saved(file);
+        EXPECT_EQ(saved.ReadString("Zeit", "Zone"), "9");
+        EXPECT_EQ(saved.ReadString("Ortsdaten", "Ort"), "Berlin");
+    }
+    EXPECT_EQ(iniValue("Objektwahl", "Parameterdatei"), file);
+
+    // Opening the file loads it into the user INI file.
+    {
+        IniFile ini(ini_);
+        ini.WriteInt("Zeit", "Zone", 3);
+    }
+    loop("@click \"Ö&ffnen...\"\n@file " + file + "\n@click \"&Schließen\"\n");
+    EXPECT_EQ(iniValue("Zeit", "Zone"), "9");
+
+    // Ticking the box loads it again and writes IgnoreDWG at once (Esc writes nothing else).
+    {
+        IniFile ini(ini_);
+        ini.WriteInt("Zeit", "Zone", 4);
+        ini.WriteInt("Initialisierung", "IgnoreDWG", 0);
+    }
+    loop(
+        "@check \"in &Zeichnung enthaltene Einstellungen ignorieren\" on\n"
+        "@click \"&Schließen\"\n");
+    EXPECT_EQ(iniValue("Zeit", "Zone"), "9");
+    EXPECT_EQ(iniValue("Initialisierung", "IgnoreDWG"), "1");
+}
+
 TEST(MainLayerChoice, EntitiesPassByLayer) {
     struct Case {
         bool byLayer;
