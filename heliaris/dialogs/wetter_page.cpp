@@ -10,6 +10,7 @@ namespace heliaris::dialogs {
 CWetterPage::CWetterPage() : CPropertyPage(IDD_EINSTELLEN_WETTER) {
     onSelChange(IDC_WETTER_TRUEBUNG, &CWetterPage::OnSelchangeTruebung);
     onSelChange(IDC_WETTER_WOLKEN, &CWetterPage::OnSelchangeWolken);
+    onClicked(IDC_WETTER_WOLKEN_SONNE, &CWetterPage::OnWolkenBeiSonne);
 }
 
 void CWetterPage::DoDataExchange(CDataExchange* pDX) {
@@ -50,6 +51,10 @@ void CWetterPage::OnSelchangeWolken() {
     if (pos < 0 || pos >= kWolkenCount)
         return;
     m_Wolken = static_cast<std::int16_t>(pos);
+    SetModified();
+}
+
+void CWetterPage::OnWolkenBeiSonne() {
     SetModified();
 }
 

@@ -32,6 +32,7 @@ class CWetterPage : public CPropertyPage {
   private:
     void OnSelchangeTruebung();
     void OnSelchangeWolken();
+    void OnWolkenBeiSonne();
 };
 
 }  // namespace heliaris::dialogs

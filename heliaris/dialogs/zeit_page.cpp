@@ -317,7 +317,7 @@ void CZeitPage::applyCalculationMode(int mode) {
         m_TageIntervall = 1;
         SetDlgItemText(IDC_ZEIT_TAGE, "1");
     }
-    OnGenau();
+    restTimeRule();
     applyDayPeriod(m_Tageszeitraum);
     readPickers();
     updateLabel();
@@ -408,10 +408,14 @@ void CZeitPage::OnSelchangeTageszeitraum() {
     SetModified();
 }
 
-void CZeitPage::OnGenau() {
+void CZeitPage::restTimeRule() {
     const bool on = m_Berechnungszeitraum != 0 && IsDlgButtonChecked(IDC_ZEIT_GENAU) == BST_CHECKED;
     enableControls(
         *this, {IDC_ZEIT_REST_TEXT, IDC_ZEIT_REST, IDC_ZEIT_REST_SPIN, IDC_ZEIT_REST_EINHEIT}, on);
+}
+
+void CZeitPage::OnGenau() {
+    restTimeRule();
     SetModified();
 }
 

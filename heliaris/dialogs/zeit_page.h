@@ -87,6 +87,8 @@ class CZeitPage : public CPropertyPage {
     // A picker, the zone or summer time changed.
     void OnResync();
 
+    // The rest-time label, edit, spin and unit follow the minute-exact check box.
+    void restTimeRule();
     void applyCalculationMode(int mode);
     void applyDayPeriod(int t);
     void fillSunriseSunset();

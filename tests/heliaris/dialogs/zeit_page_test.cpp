@@ -103,6 +103,13 @@ TEST_F(TimePage, SnapshotSetsOneDayIntervalAndTheEndToTheBegin) {
             "@set 1314 5\n@select 1306 \"Momentaufnahme\"\n@show\n@click \"OK\"\n");
     const std::string t = transcript();
     EXPECT_TRUE(contains(t, "Berechnungszeitraum: 0 Tage")) << t;
+    // Day interval 1 and the end, interval and minute-exact option out of use; the free begin
+    // time can be set.
+    for (const char* disabled :
+         {"[1] (gesperrt)   Id 1314", "(gesperrt)   Id 1323", "(gesperrt)   Id 1324",
+          "(gesperrt)   Id 1310", "(gesperrt)   Id 1317", "(gesperrt)   Id 1319"})
+        EXPECT_TRUE(contains(t, disabled)) << disabled << "\n" << t;
+    EXPECT_FALSE(contains(t, "(gesperrt)   Id 1322")) << t;
     const ZeitEinstellungen z = provisional();
     EXPECT_EQ(z.Berechnungszeitraum, 0);
     EXPECT_EQ(z.Tageszeitraum, 1);  // the free time is kept across the refilled list
