@@ -61,4 +61,23 @@ TEST_F(SettingsSheet, OkAppliesOnlyThePagesThatWereShownAndCancelNone) {
     EXPECT_TRUE(hasRecord("Zeit_TEMP"));
 }
 
+// Without the service module there is no INI file: every page says so and works on with empty
+// values, and OK applies them without a crash.
+class SheetWithoutServices : public HostSession {
+  protected:
+    SheetWithoutServices() { ui::useScriptedFrontEnd(run_, transcript_); }
+    ~SheetWithoutServices() override { ui::useFrontEnd(nullptr); }
+    ui::ResourceModule resources_{"Heliaris15.arx"};
+};
+
+TEST_F(SheetWithoutServices, EveryPageWorksOnWithEmptyValues) {
+    run_ = cad::script::Run(cad::script::Script::fromText(
+        "@page Zeitangaben\n@page Wetterdaten\n@page Dateien\n@click \"OK\"\n", "test"));
+    heliaris::dialogs::runSettingsSheet(nullptr, resources_);
+    EXPECT_FALSE(run_.failed()) << run_.failure() << "\n" << transcript();
+    EXPECT_TRUE(run_.script().atEnd()) << transcript();
+    EXPECT_TRUE(contains(transcript(), "GetBrax geht nit!")) << transcript();
+    EXPECT_TRUE(contains(transcript(), "[Dialog Ende] Heliaris: Einstellungen")) << transcript();
+}
+
 }  // namespace

@@ -144,6 +144,13 @@ TEST_F(TimePage, TheSixteenValuesAreWrittenInTheirOrder) {
     EXPECT_TRUE(hasRecord("Zeit_TEMP"));
 }
 
+TEST_F(TimePage, AnIntervalOutsideItsRangeKeepsTheSheetOpen) {
+    runPage(kZeitPage, "@set 1310 5\n@click \"OK\"\n@set 1310 15\n@click \"OK\"\n");
+    EXPECT_TRUE(contains(transcript(), "Bitte geben Sie eine ganze Zahl zwischen 10 und 120 ein."))
+        << transcript();
+    EXPECT_EQ(iniValue("Intervalle", "Berechnung"), "15");
+}
+
 TEST_F(TimePage, TheTwentyNinthOfFebruaryCannotBeChosen) {
     setIni("Initialisierung", "LastPage", "1");
     run_ = cad::script::Run(cad::script::Script::fromText("@date 1321 29.02\n", "test"));
