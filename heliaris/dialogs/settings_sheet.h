@@ -39,7 +39,7 @@ class CEinstellenSheet : public CPropertySheet {
     CDateienPage m_dateienPage;
 };
 
-// The sheet that is open now, or null.
+// The sheet that exists now (the one made last), or null.
 CEinstellenSheet* currentSheet();
 
 // Adds the templates of the four pages to the module's resources (once; true when they are
@@ -50,8 +50,8 @@ bool addSettingsTemplates(ui::ResourceModule& resources);
 // dialog resources current (the templates are added to them first) and the previously current
 // resources back afterwards; remembers the last page in the user INI file.
 void runSettingsSheet(CWnd* parent, ui::ResourceModule& moduleResources);
-// The same with the module's own resources (heliaris::host::moduleState().resources): what the
-// main dialog's "&Optionen..." calls.
+// The same with the module's own resources (heliaris::host::moduleState().resources), for callers
+// that do not hold them.
 void runSettingsSheet(CWnd* parent);
 
 }  // namespace heliaris::dialogs

@@ -61,6 +61,21 @@ TEST_F(SettingsSheet, OkAppliesOnlyThePagesThatWereShownAndCancelNone) {
     EXPECT_TRUE(hasRecord("Zeit_TEMP"));
 }
 
+TEST(CurrentSheet, NamesTheSheetWhileItExistsWithItsPagesInOrder) {
+    using namespace heliaris::dialogs;
+    EXPECT_EQ(currentSheet(), nullptr);
+    {
+        CEinstellenSheet sheet;
+        EXPECT_EQ(currentSheet(), &sheet);
+        ASSERT_EQ(sheet.GetPageCount(), kPageCount);
+        const CPropertyPage* pages[] = {&sheet.m_ortPage, &sheet.m_zeitPage, &sheet.m_wetterPage,
+                                        &sheet.m_dateienPage};
+        for (int i = 0; i < kPageCount; ++i)
+            EXPECT_EQ(sheet.GetPage(i), pages[i]) << i;
+    }
+    EXPECT_EQ(currentSheet(), nullptr);
+}
+
 // Without the service module there is no INI file: every page says so and works on with empty
 // values, and OK applies them without a crash.
 class SheetWithoutServices : public HostSession {

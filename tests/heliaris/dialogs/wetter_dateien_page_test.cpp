@@ -74,6 +74,7 @@ TEST_F(WeatherAndFiles, NameOptionsAreDisabledWithoutAProtocolButKeepTheirValues
 
 TEST_F(WeatherAndFiles, TheLocationFileComesFromAFileDialog) {
     const std::string chosen = (temp_.path / "andere Orte.dat").string();
+    writeFile(chosen, "Neuort;  1.5000; 2.0000;\n");
     runPage(kDateienPage,
             "@click 1503\n@file cancel\n@click 1503\n@file \"" + chosen + "\"\n@click \"OK\"\n");
     const std::string t = transcript();
@@ -83,6 +84,11 @@ TEST_F(WeatherAndFiles, TheLocationFileComesFromAFileDialog) {
         << t;
     EXPECT_EQ(iniValue("Ortsdaten", "Datei"), chosen);
     EXPECT_EQ(iniValue("Protokoll", "OrdnerWieDwg"), "0");
+
+    // The location page reads the new list the next time the sheet opens.
+    runPage(0, "@select 1201 \"Neuort\"\n@click \"OK\"\n");
+    EXPECT_EQ(iniValue("Ortsdaten", "Ort"), "Neuort");
+    EXPECT_EQ(iniValue("Ortsdaten", "Laenge"), "1.5");
 }
 
 }  // namespace
