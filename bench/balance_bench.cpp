@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -163,15 +164,19 @@ void BM_SettlementBalance(benchmark::State& state) {
         const AcDbObjectIdArray faces = settlement(20);
         balance::BilanzStatistik stats;
         const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t c0 = std::clock();
         const bool ok =
             balance::CBilanzierung().Bilanzieren(faces, false, "Bilanzen", true, &stats);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
         if (!ok)
             state.SkipWithError("the balance did not complete");
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         state.counters["s_run"] = seconds;
+        state.counters["s_run_cpu"] = cpu;
+        state.counters["us_cpu_per_surface_step"] = 1e6 * cpu / static_cast<double>(stats.steps);
         state.counters["surfaces"] = static_cast<double>(stats.surfaces);
         state.counters["steps"] = static_cast<double>(stats.steps);
         state.counters["us_per_surface_step"] = 1e6 * seconds / static_cast<double>(stats.steps);
@@ -191,7 +196,7 @@ void BM_SplitShortcutsKeepResults(benchmark::State& state) {
     writeSettings(home, 28);
     for (auto _ : state) {
         std::map<std::string, std::array<double, 4>> results[2];
-        long regions[2] = {0, 0};
+        long regions[2] = {0, 0}, failures[2] = {0, 0};
         for (int exhaustive = 0; exhaustive < 2; ++exhaustive) {
             Session session(home);
             const AcDbObjectIdArray faces = settlement(4);
@@ -200,6 +205,7 @@ void BM_SplitShortcutsKeepResults(benchmark::State& state) {
             balance::CBilanzierung().Bilanzieren(faces, false, "Bilanzen", true, &stats);
             results[exhaustive] = weightedSums();
             regions[exhaustive] = stats.regions;
+            failures[exhaustive] = stats.failures;
         }
         double diff = results[0].size() == results[1].size() ? 0.0 : 1e300;
         for (const auto& [source, v] : results[0]) {
@@ -210,6 +216,7 @@ void BM_SplitShortcutsKeepResults(benchmark::State& state) {
         state.counters["max_rel_diff"] = diff;
         state.counters["regions_shortcut"] = static_cast<double>(regions[0]);
         state.counters["regions_exhaustive"] = static_cast<double>(regions[1]);
+        state.counters["failures_exhaustive"] = static_cast<double>(failures[1]);
     }
     std::filesystem::remove_all(home.parent_path());
 }

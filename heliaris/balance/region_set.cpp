@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/cad/region/region_boolean.h"
 #include "platform/cad/region/region_pieces.h"
 
 namespace heliaris::balance {
@@ -32,16 +33,61 @@ bool apart(const cad::Box2d& a, const cad::Box2d& b) {
     return a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY;
 }
 
-// A step's shadow with its box.
+// A step's shadow with its box and the lines of its edges.
 struct Shadow {
     const convex::Ring* ring;
     cad::Box2d box;
+    std::vector<convex::Line> edges;
 };
+
+enum class Contact { apart, inside, crossing };
+
+// How a convex part lies against a shadow (both counter-clockwise): apart (at most touching),
+// inside it, or crossing its outline. Separating axes: the shadow's edges, then the part's.
+Contact contact(const convex::Ring& part, const Shadow& shadow, double tol) {
+    bool inside = true;
+    for (const convex::Line& e : shadow.edges) {
+        // Apart when every corner is on the right of (or on) the edge; not inside once one is
+        // clearly on the right.
+        bool left = false;
+        for (const AcGePoint2d& p : part) {
+            const double d = e.side(p);
+            if (d > tol) {
+                left = true;
+                if (!inside)
+                    break;
+            } else if (d < -tol) {
+                inside = false;
+                if (left)
+                    break;
+            }
+        }
+        if (!left)
+            return Contact::apart;
+    }
+    if (inside)
+        return Contact::inside;
+    const convex::Ring& ring = *shadow.ring;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const convex::Line l =
+            convex::Line::through(part[i], part[i + 1 == part.size() ? 0 : i + 1]);
+        if (l.nx == 0.0 && l.ny == 0.0)
+            continue;
+        bool allRight = true;
+        for (const AcGePoint2d& q : ring)
+            if (l.side(q) > tol) {
+                allRight = false;
+                break;
+            }
+        if (allRight)
+            return Contact::apart;
+    }
+    return Contact::crossing;
+}
 
 // Where the parts of one cell went in a step.
 struct CellSplit {
     std::vector<convex::Ring> lit, shaded;
-    bool fragmented = false;
 };
 
 // Puts fragments of one cell back together where two of them form a convex polygon.
@@ -67,6 +113,41 @@ void mergeConvex(std::vector<convex::Ring>& rings, double areaTol) {
                 merged = true;
             }
     }
+}
+
+bool sameArea(double a, double b) {
+    return std::fabs(a - b) <= 1e-7 * std::max(a, b) + 1e-12;
+}
+
+// The cells of one history as one region. The union must keep their area (they do not
+// overlap); where the engine's union loses a part, the cells are joined one by one and a cell
+// that still cannot be joined stays a polygon of its own, touching the others.
+cad::PlanarRegion uniteCells(const AcGePlane& plane, std::vector<cad::Polygon2d> cells) {
+    double total = 0.0;
+    for (const cad::Polygon2d& c : cells)
+        total += cad::polygonArea(c);
+    cad::PlanarRegion united(plane);
+    if (cad::uniteAll(plane, cells, united) == cad::RegionStatus::ok &&
+        sameArea(united.area(), total))
+        return united;
+    cad::PlanarRegion joined(plane), next;
+    std::vector<cad::Polygon2d> loose;
+    double joinedArea = 0.0;
+    for (cad::Polygon2d& c : cells) {
+        const double a = cad::polygonArea(c);
+        const cad::PlanarRegion cell(plane, {c});
+        if (cad::combine(cad::BoolOp::unite, joined, cell, next) == cad::RegionStatus::ok &&
+            sameArea(next.area(), joinedArea + a)) {
+            joined.swap(next);
+            joinedArea += a;
+        } else {
+            loose.push_back(std::move(c));
+        }
+    }
+    std::vector<cad::Polygon2d> polygons = joined.polygons();
+    polygons.insert(polygons.end(), std::make_move_iterator(loose.begin()),
+                    std::make_move_iterator(loose.end()));
+    return cad::PlanarRegion(plane, std::move(polygons));
 }
 
 }  // namespace
@@ -127,7 +208,11 @@ StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues
         all = casting.empty() ? b
                               : cad::Box2d{std::min(all.minX, b.minX), std::min(all.minY, b.minY),
                                            std::max(all.maxX, b.maxX), std::max(all.maxY, b.maxY)};
-        casting.push_back({&r, b});
+        Shadow shadow{&r, b, {}};
+        shadow.edges.reserve(r.size());
+        for (std::size_t e = 0; e < r.size(); ++e)
+            shadow.edges.push_back(convex::Line::through(r[e], r[e + 1 == r.size() ? 0 : e + 1]));
+        casting.push_back(std::move(shadow));
     }
     if (casting.empty()) {
         started_ = true;
@@ -150,24 +235,48 @@ StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues
             litArea += cell.area;
             continue;
         }
+        // Most cells lie wholly beside or wholly inside the shadows: no cutting.
+        Contact whole = Contact::apart;
+        for (const Shadow& shadow : casting) {
+            if (apart(cell.box, shadow.box))
+                continue;
+            const Contact c = contact(cell.ring, shadow, tol);
+            if (c == Contact::inside) {
+                whole = c;
+                break;
+            }
+            if (c == Contact::crossing)
+                whole = c;
+        }
+        if (whole != Contact::crossing) {
+            ++shortcuts_;
+            if (whole == Contact::inside)
+                fate[i] = Fate::shaded;
+            else
+                litArea += cell.area;
+            continue;
+        }
         CellSplit s;
         outside.assign(1, cell.ring);
         for (const Shadow& shadow : casting) {
             if (apart(cell.box, shadow.box))
                 continue;
-            const Ring& ring = *shadow.ring;
             next.clear();
             for (Ring& part : outside) {
-                if (convex::disjoint(part, ring)) {
+                const Contact c = contact(part, shadow, tol);
+                if (c == Contact::apart) {
                     next.push_back(std::move(part));
                     continue;
                 }
+                if (c == Contact::inside) {
+                    s.shaded.push_back(std::move(part));
+                    continue;
+                }
                 rest = std::move(part);
-                for (std::size_t e = 0; e < ring.size() && !rest.empty(); ++e) {
-                    convex::splitByLine(rest, ring[e], ring[(e + 1) % ring.size()], tol, left,
-                                        right);
-                    if (!left.empty() && !right.empty())
-                        s.fragmented = true;
+                for (const convex::Line& edge : shadow.edges) {
+                    if (rest.empty())
+                        break;
+                    convex::splitByLine(rest, edge, tol, left, right);
                     if (!right.empty() && convex::signedArea(right) > sliver)
                         next.push_back(right);
                     rest.swap(left);
@@ -179,13 +288,13 @@ StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues
             if (outside.empty())
                 break;
         }
-        if (!s.fragmented) {
+        if (outside.empty() || s.shaded.empty()) {
+            // Crossing only within the tolerance: the cell stays whole.
             ++shortcuts_;
-            if (outside.empty()) {
+            if (outside.empty())
                 fate[i] = Fate::shaded;
-            } else {
+            else
                 litArea += cell.area;
-            }
             continue;
         }
         fate[i] = Fate::split;
@@ -275,12 +384,10 @@ void RegionSet::makePieces() const {
         for (std::size_t i : members[h])
             polygons.push_back({cells_[i].ring, {}});
         cad::PlanarRegion region(surface_.plane());
-        if (polygons.size() == 1) {
+        if (polygons.size() == 1)
             region = cad::PlanarRegion(surface_.plane(), std::move(polygons));
-        } else if (cad::uniteAll(surface_.plane(), polygons, region) != cad::RegionStatus::ok) {
-            // Kept as the cells side by side: the area and the values stay right.
-            region = cad::PlanarRegion(surface_.plane(), std::move(polygons));
-        }
+        else
+            region = uniteCells(surface_.plane(), std::move(polygons));
         const double a = region.area();
         if (a > 0.0)
             pieces_.push_back({std::move(region), a, histories_[h]});

@@ -3,7 +3,6 @@
 // difference. Slow; kept for checking the cells against it and for surfaces the cells cannot
 // take.
 #include "platform/cad/region/region_boolean.h"
-#include "platform/cad/region/region_pieces.h"
 #include "region_set.h"
 
 namespace heliaris::balance {
@@ -28,18 +27,17 @@ StepEffect RegionSet::addStepExhaustive(const std::vector<Ring>& shadows, const 
                                         const BreakPoll& poll) {
     if (poll && poll())
         return StepEffect::broken;
-    std::vector<cad::Polygon2d> rings;
-    for (const Ring& r : shadows)
-        if (r.size() >= 3)
-            rings.push_back({r, {}});
-    cad::PlanarRegion lit = surface_, shadow;
-    if (!rings.empty()) {
-        cad::PlanarRegion rest;
-        if (cad::uniteAll(surface_.plane(), rings, shadow) != cad::RegionStatus::ok ||
-            cad::combine(cad::BoolOp::subtract, surface_, shadow, rest) != cad::RegionStatus::ok)
-            ++failures_;  // counted as lit
-        else
-            lit.swap(rest);
+    cad::PlanarRegion lit = surface_, next;
+    for (const Ring& r : shadows) {
+        if (r.size() < 3)
+            continue;
+        if (cad::combine(cad::BoolOp::subtract, lit,
+                         cad::PlanarRegion(surface_.plane(), {cad::Polygon2d{r, {}}}),
+                         next) != cad::RegionStatus::ok) {
+            ++failures_;  // this shadow counts as not there
+            continue;
+        }
+        lit.swap(next);
     }
     const double litArea = lit.area();
     if (litArea <= area_ * kAreaTol)

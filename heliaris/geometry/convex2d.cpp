@@ -81,25 +81,31 @@ Ring clipByLine(const Ring& ring, const AcGePoint2d& a, const AcGePoint2d& b) {
     return out;
 }
 
-void splitByLine(const Ring& ring, const AcGePoint2d& a, const AcGePoint2d& b, double tol,
-                 Ring& left, Ring& right) {
+Line Line::through(const AcGePoint2d& a, const AcGePoint2d& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0)
+        return {a, 0.0, 0.0};
+    return {a, -dy / length, dx / length};
+}
+
+void splitByLine(const Ring& ring, const Line& line, double tol, Ring& left, Ring& right) {
     left.clear();
     right.clear();
     const std::size_t n = ring.size();
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    if (n < 3 || length == 0.0)
+    if (n < 3 || (line.nx == 0.0 && line.ny == 0.0))
         return;
     // Signed distances, those within tol set to 0.
-    double d[64];
-    std::vector<double> more;
-    double* dist = d;
-    if (n > 64) {
-        more.resize(n);
-        dist = more.data();
+    double small[32];
+    std::vector<double> large;
+    double* dist = small;
+    if (n > 32) {
+        large.resize(n);
+        dist = large.data();
     }
     bool anyLeft = false, anyRight = false;
     for (std::size_t i = 0; i < n; ++i) {
-        double s = cross(a, b, ring[i]) / length;
+        double s = line.side(ring[i]);
         if (std::fabs(s) <= tol)
             s = 0.0;
         anyLeft = anyLeft || s > 0.0;
@@ -118,9 +124,10 @@ void splitByLine(const Ring& ring, const AcGePoint2d& a, const AcGePoint2d& b, d
     left.reserve(n + 1);
     right.reserve(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = i + 1 == n ? 0 : i + 1;
         const AcGePoint2d& p = ring[i];
-        const AcGePoint2d& q = ring[(i + 1) % n];
-        const double dp = dist[i], dq = dist[(i + 1) % n];
+        const AcGePoint2d& q = ring[j];
+        const double dp = dist[i], dq = dist[j];
         if (dp >= 0.0)
             left.push_back(p);
         if (dp <= 0.0)

@@ -16,12 +16,21 @@ bool isConvex(const Ring& ring);
 // The part of a convex polygon on the left of the directed line a -> b (counter-clockwise
 // clip polygons keep their inside).
 Ring clipByLine(const Ring& ring, const AcGePoint2d& a, const AcGePoint2d& b);
-// Splits a convex polygon by the line a -> b into the parts on its left and on its right.
-// Vertices closer to the line than `tol` lie on it and belong to both parts; the crossing points
-// are computed once and shared, so the two parts cover the polygon exactly. A side the polygon
-// does not reach comes back empty.
-void splitByLine(const Ring& ring, const AcGePoint2d& a, const AcGePoint2d& b, double tol,
-                 Ring& left, Ring& right);
+// A directed line through `a` with its unit normal pointing to the left of the direction.
+struct Line {
+    AcGePoint2d a;
+    double nx = 0.0, ny = 0.0;
+    // The line from a to b (a zero normal when they coincide).
+    static Line through(const AcGePoint2d& a, const AcGePoint2d& b);
+    // Signed distance of p: positive on the left.
+    double side(const AcGePoint2d& p) const { return (p.x - a.x) * nx + (p.y - a.y) * ny; }
+};
+
+// Splits a convex polygon by a line into the parts on its left and on its right. Vertices
+// closer to the line than `tol` lie on it and belong to both parts; the crossing points are
+// computed once and shared, so the two parts cover the polygon exactly. A side the polygon does
+// not reach comes back empty.
+void splitByLine(const Ring& ring, const Line& line, double tol, Ring& left, Ring& right);
 // The union of two convex counter-clockwise polygons when it is convex (their convex hull has
 // their summed area within `areaTol`); empty otherwise. Collinear corners are dropped.
 Ring convexUnion(const Ring& a, double areaA, const Ring& b, double areaB, double areaTol);

@@ -36,6 +36,16 @@ std::vector<AcDbObjectId> AcDbBlockTableRecord::entityIds(bool includeErased) co
     return out;
 }
 
+AcDbObjectId AcDbBlockTableRecord::lastEntityId() const {
+    AcDbDatabase* db = database();
+    for (auto it = entities_.rbegin(); it != entities_.rend(); ++it) {
+        const AcDbObject* obj = db ? db->objectAt(*it) : nullptr;
+        if (obj && !obj->isErased())
+            return *it;
+    }
+    return {};
+}
+
 void AcDbBlockTableRecord::detachEntity(AcDbObjectId id) {
     entities_.erase(std::remove(entities_.begin(), entities_.end(), id), entities_.end());
 }

@@ -23,6 +23,9 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
     }
     // Entity ids in drawing order; erased ones left out unless asked for.
     std::vector<AcDbObjectId> entityIds(bool includeErased = false) const;
+    // The most recently added entity that is not erased (null when there is none); looks from
+    // the end, so it costs little in a large drawing.
+    AcDbObjectId lastEntityId() const;
     // Attach an entity that is already in the database (used when a drawing is read).
     void attachEntity(AcDbObjectId id) { entities_.push_back(id); }
     void detachEntity(AcDbObjectId id);

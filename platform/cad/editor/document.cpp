@@ -118,8 +118,7 @@ AcDbObjectId Document::lastEntity() const {
     const AcDbBlockTableRecord* ms = db_->modelSpace();
     if (!ms)
         return {};
-    const std::vector<AcDbObjectId> ids = ms->entityIds();
-    return ids.empty() ? AcDbObjectId() : ids.back();
+    return ms->lastEntityId();
 }
 
 // --- documents ------------------------------------------------------------------------------
