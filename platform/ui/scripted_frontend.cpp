@@ -56,20 +56,25 @@ void ScriptedFrontEnd::note(const std::string& utf8Line) {
     out_ << utf8Line << "\n";
 }
 
+void ScriptedFrontEnd::fail(const std::string& what, int line) {
+    const bool before = run_.failed();
+    run_.fail(what, line);
+    if (!before)
+        out_ << run_.failure() << "\n";
+}
+
 std::optional<cad::script::Line> ScriptedFrontEnd::nextAction(const std::string& what) {
     if (run_.failed())
         return std::nullopt;
     cad::script::Script& script = run_.script();
     const cad::script::Line* line = script.peek();
     if (!line) {
-        run_.fail("Skript endet, während " + what + " auf eine Aktion wartet",
-                  script.lastLineNumber());
+        fail("Skript endet, während " + what + " auf eine Aktion wartet", script.lastLineNumber());
         return std::nullopt;
     }
     if (!cad::script::Script::isAction(*line)) {
-        run_.fail(
-            what + " wartet auf eine Aktion mit \"@\", das Skript gibt \"" + line->text + "\"",
-            line->number);
+        fail(what + " wartet auf eine Aktion mit \"@\", das Skript gibt \"" + line->text + "\"",
+             line->number);
         return std::nullopt;
     }
     return script.take();
@@ -93,7 +98,7 @@ void ScriptedFrontEnd::runModal(ModalWindow& window) {
         if (!shown.empty())
             out_ << shown << (shown.back() == '\n' ? "" : "\n");
         if (!error.empty())
-            run_.fail(error, line->number);
+            fail(error, line->number);
         // A failure deeper down (a message box, a nested dialog) ends this dialog as well.
         if (run_.failed() && !window.modalEnded())
             window.modalAbort();
@@ -125,7 +130,7 @@ int ScriptedFrontEnd::messageBox(const MessageBoxRequest& request) {
         }
         error = "@answer " + action->argument + " passt nicht zur Meldung (" + allowed + ")";
     }
-    run_.fail(error, line->number);
+    fail(error, line->number);
     return IDCANCEL;
 }
 
@@ -147,7 +152,7 @@ std::optional<std::string> ScriptedFrontEnd::askFileName(const FileDialogRequest
     if (action && action->verb != ActionVerb::File)
         error = "der Dateidialog wartet auf @file, nicht auf @" + action->verbName;
     if (!error.empty()) {
-        run_.fail(error, line->number);
+        fail(error, line->number);
         return std::nullopt;
     }
     if (action->argument == "cancel" && !action->argumentQuoted) {

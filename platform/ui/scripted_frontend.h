@@ -24,6 +24,8 @@ class ScriptedFrontEnd : public FrontEnd {
     // The next action line for what is open (`what` names it in messages); nothing after a
     // failure, at the end of the script, or for a line that is not an action (the run fails).
     std::optional<cad::script::Line> nextAction(const std::string& what);
+    // Records a failure of the run and, when it is the first, shows it in the transcript.
+    void fail(const std::string& what, int line);
 
     cad::script::Run& run_;
     std::ostream& out_;

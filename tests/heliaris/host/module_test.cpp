@@ -12,6 +12,10 @@ const std::filesystem::path kBin = HX_BIN_DIR;
 
 class Module : public HostSession {
   protected:
+    // The service module keeps its settings in a folder of the test, not in the user's home.
+    TempFolder home_;
+    ScopedEnv homeVar_{"HELIARIS_HOME", home_.path.c_str()};
+
     AcGePoint3d point(const char* var) { return std::get<AcGePoint3d>(doc().getVar(var).value()); }
     bool ucsSaved(const char* name) {
         return AcResBufPtr(acdbTblSearch("UCS", name, 0)) != nullptr;
