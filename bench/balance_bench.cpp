@@ -181,6 +181,7 @@ void BM_SettlementBalance(benchmark::State& state) {
         state.counters["steps"] = static_cast<double>(stats.steps);
         state.counters["us_per_surface_step"] = 1e6 * seconds / static_cast<double>(stats.steps);
         state.counters["regions"] = static_cast<double>(stats.regions);
+        state.counters["cells"] = static_cast<double>(stats.cells);
         state.counters["splits"] = static_cast<double>(stats.splits);
         state.counters["shortcuts"] = static_cast<double>(stats.shortcuts);
         state.counters["share_shadow"] = stats.shadowSeconds / seconds;

@@ -211,6 +211,7 @@ bool CBilanzierung::Bilanzieren(const AcDbObjectIdArray& selection, bool screenL
                 stats.splits += outcome.regions.splits();
                 stats.shortcuts += outcome.regions.shortcuts();
                 stats.failures += outcome.regions.failures();
+                stats.cells += static_cast<long>(outcome.regions.cellCount());
                 maxima.Sonne = std::max(maxima.Sonne, outcome.possibleSunshine);
                 maxima.Direkt = std::max(maxima.Direkt, outcome.direct);
                 maxima.Diffus = std::max(maxima.Diffus, outcome.diffuse);

@@ -15,6 +15,7 @@ struct BilanzStatistik {
     long regions = 0;          // balance regions written
     long splits = 0;           // region splits by the engine
     long shortcuts = 0;        // regions decided wholly lit or wholly shaded without a boolean
+    long cells = 0;            // convex cells the regions were made of
     long failures = 0;         // region engine failures (a shadow then counts as not there)
     double shadowSeconds = 0;  // lit parts of the steps
     double regionSeconds = 0;  // splitting and updating the balance regions

@@ -115,6 +115,37 @@ void mergeConvex(std::vector<convex::Ring>& rings, double areaTol) {
     }
 }
 
+// Joins overlapping or touching shadows whose union is convex (the faces of one convex body
+// make one shadow), so that cells are tested and cut against fewer outlines.
+void mergeShadows(std::vector<convex::Ring>& rings, double areaTol) {
+    std::vector<double> areas;
+    std::vector<cad::Box2d> boxes;
+    for (const convex::Ring& r : rings) {
+        areas.push_back(convex::signedArea(r));
+        boxes.push_back(boxOf(r));
+    }
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        for (std::size_t j = i + 1; j < rings.size(); ++j) {
+            const cad::Box2d &a = boxes[i], &b = boxes[j];
+            if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY)
+                continue;
+            const convex::Ring common = convex::clip(rings[j], rings[i]);
+            const double shared = common.size() >= 3 ? convex::signedArea(common) : 0.0;
+            convex::Ring u =
+                convex::convexUnion(rings[i], areas[i], rings[j], areas[j] - shared, areaTol);
+            if (u.empty())
+                continue;
+            areas[i] = convex::signedArea(u);
+            boxes[i] = boxOf(u);
+            rings[i] = std::move(u);
+            rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(j));
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+            j = i;  // the grown shadow may now join earlier ones
+        }
+    }
+}
+
 bool sameArea(double a, double b) {
     return std::fabs(a - b) <= 1e-7 * std::max(a, b) + 1e-12;
 }
@@ -163,6 +194,7 @@ RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive)
                                   std::max(box.maxX, b.maxX), std::max(box.maxY, b.maxY)};
     }
     scale_ = std::max({box.maxX - box.minX, box.maxY - box.minY, 1e-6});
+    box_ = box;
     histories_.push_back({});
     if (exhaustive_)
         return;
@@ -183,6 +215,7 @@ RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive)
             cells_.push_back({std::move(r), a, b, 0});
         }
     }
+    makeBlocks();
 }
 
 void RegionSet::addToAll(const StepValues& v) {
@@ -199,9 +232,11 @@ StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues
         return addStepExhaustive(shadows, values, poll);
     if (poll && poll())
         return StepEffect::broken;
+    std::vector<Ring> merged = shadows;
+    mergeShadows(merged, 1e-12 * scale_ * scale_);
     std::vector<Shadow> casting;
     cad::Box2d all;
-    for (const Ring& r : shadows) {
+    for (const Ring& r : merged) {
         if (r.size() < 3)
             continue;
         const cad::Box2d b = boxOf(r);
@@ -227,84 +262,117 @@ StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues
     double litArea = 0.0;
     std::vector<Ring> outside, next;
     Ring rest, left, right;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
+    for (const Block& block : blocks_) {
         if (poll && poll())
             return StepEffect::broken;
-        const Cell& cell = cells_[i];
-        if (apart(cell.box, all)) {
-            litArea += cell.area;
-            continue;
-        }
-        // Most cells lie wholly beside or wholly inside the shadows: no cutting.
+        // A block wholly beside or inside the shadows decides all its cells at once.
         Contact whole = Contact::apart;
-        for (const Shadow& shadow : casting) {
-            if (apart(cell.box, shadow.box))
-                continue;
-            const Contact c = contact(cell.ring, shadow, tol);
-            if (c == Contact::inside) {
-                whole = c;
-                break;
-            }
-            if (c == Contact::crossing)
-                whole = c;
-        }
-        if (whole != Contact::crossing) {
-            ++shortcuts_;
-            if (whole == Contact::inside)
-                fate[i] = Fate::shaded;
-            else
-                litArea += cell.area;
-            continue;
-        }
-        CellSplit s;
-        outside.assign(1, cell.ring);
-        for (const Shadow& shadow : casting) {
-            if (apart(cell.box, shadow.box))
-                continue;
-            next.clear();
-            for (Ring& part : outside) {
-                const Contact c = contact(part, shadow, tol);
-                if (c == Contact::apart) {
-                    next.push_back(std::move(part));
+        if (!apart(block.box, all)) {
+            const Ring corners{{block.box.minX, block.box.minY},
+                               {block.box.maxX, block.box.minY},
+                               {block.box.maxX, block.box.maxY},
+                               {block.box.minX, block.box.maxY}};
+            for (const Shadow& shadow : casting) {
+                if (apart(block.box, shadow.box))
                     continue;
-                }
+                const Contact c = contact(corners, shadow, tol);
                 if (c == Contact::inside) {
-                    s.shaded.push_back(std::move(part));
-                    continue;
+                    whole = c;
+                    break;
                 }
-                rest = std::move(part);
-                for (const convex::Line& edge : shadow.edges) {
-                    if (rest.empty())
-                        break;
-                    convex::splitByLine(rest, edge, tol, left, right);
-                    if (!right.empty() && convex::signedArea(right) > sliver)
-                        next.push_back(right);
-                    rest.swap(left);
-                }
-                if (!rest.empty() && convex::signedArea(rest) > sliver)
-                    s.shaded.push_back(std::move(rest));
+                if (c == Contact::crossing)
+                    whole = c;
             }
-            outside.swap(next);
-            if (outside.empty())
-                break;
         }
-        if (outside.empty() || s.shaded.empty()) {
-            // Crossing only within the tolerance: the cell stays whole.
-            ++shortcuts_;
-            if (outside.empty())
-                fate[i] = Fate::shaded;
-            else
-                litArea += cell.area;
+        if (whole == Contact::apart) {
+            litArea += block.area;
             continue;
         }
-        fate[i] = Fate::split;
-        mergeConvex(outside, sliver);
-        mergeConvex(s.shaded, sliver);
-        for (const Ring& r : outside)
-            litArea += convex::signedArea(r);
-        s.lit = std::move(outside);
-        outside.clear();
-        splits.push_back(std::move(s));
+        if (whole == Contact::inside) {
+            for (std::size_t i = block.begin; i < block.end; ++i)
+                fate[i] = Fate::shaded;
+            shortcuts_ += static_cast<long>(block.end - block.begin);
+            continue;
+        }
+        for (std::size_t i = block.begin; i < block.end; ++i) {
+            if (poll && poll())
+                return StepEffect::broken;
+            const Cell& cell = cells_[i];
+            if (apart(cell.box, all)) {
+                litArea += cell.area;
+                continue;
+            }
+            // Most cells lie wholly beside or wholly inside the shadows: no cutting.
+            Contact whole = Contact::apart;
+            for (const Shadow& shadow : casting) {
+                if (apart(cell.box, shadow.box))
+                    continue;
+                const Contact c = contact(cell.ring, shadow, tol);
+                if (c == Contact::inside) {
+                    whole = c;
+                    break;
+                }
+                if (c == Contact::crossing)
+                    whole = c;
+            }
+            if (whole != Contact::crossing) {
+                ++shortcuts_;
+                if (whole == Contact::inside)
+                    fate[i] = Fate::shaded;
+                else
+                    litArea += cell.area;
+                continue;
+            }
+            CellSplit s;
+            outside.assign(1, cell.ring);
+            for (const Shadow& shadow : casting) {
+                if (apart(cell.box, shadow.box))
+                    continue;
+                next.clear();
+                for (Ring& part : outside) {
+                    const Contact c = contact(part, shadow, tol);
+                    if (c == Contact::apart) {
+                        next.push_back(std::move(part));
+                        continue;
+                    }
+                    if (c == Contact::inside) {
+                        s.shaded.push_back(std::move(part));
+                        continue;
+                    }
+                    rest = std::move(part);
+                    for (const convex::Line& edge : shadow.edges) {
+                        if (rest.empty())
+                            break;
+                        convex::splitByLine(rest, edge, tol, left, right);
+                        if (!right.empty() && convex::signedArea(right) > sliver)
+                            next.push_back(right);
+                        rest.swap(left);
+                    }
+                    if (!rest.empty() && convex::signedArea(rest) > sliver)
+                        s.shaded.push_back(std::move(rest));
+                }
+                outside.swap(next);
+                if (outside.empty())
+                    break;
+            }
+            if (outside.empty() || s.shaded.empty()) {
+                // Crossing only within the tolerance: the cell stays whole.
+                ++shortcuts_;
+                if (outside.empty())
+                    fate[i] = Fate::shaded;
+                else
+                    litArea += cell.area;
+                continue;
+            }
+            fate[i] = Fate::split;
+            mergeConvex(outside, sliver);
+            mergeConvex(s.shaded, sliver);
+            for (const Ring& r : outside)
+                litArea += convex::signedArea(r);
+            s.lit = std::move(outside);
+            outside.clear();
+            splits.push_back(std::move(s));
+        }
     }
 
     if (litArea <= area_ * kAreaTol)
@@ -351,7 +419,49 @@ StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues
     cells_ = std::move(cells);
     histories_ = std::move(histories);
     cut_ = true;
+    makeBlocks();
     return StepEffect::split;
+}
+
+void RegionSet::makeBlocks() {
+    blocks_.clear();
+    if (cells_.empty())
+        return;
+    // About sixteen cells to a block, on a square grid over the surface's box.
+    const std::size_t side = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::sqrt(static_cast<double>(cells_.size()) / 16.0)), 1, 64);
+    const double w = std::max(box_.maxX - box_.minX, 1e-12),
+                 h = std::max(box_.maxY - box_.minY, 1e-12);
+    std::vector<std::size_t> blockOf(cells_.size()), count(side * side + 1, 0);
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const cad::Box2d& b = cells_[i].box;
+        const auto index = [&](double v, double lo, double size) {
+            const double t = (v - lo) / size * static_cast<double>(side);
+            return std::min(side - 1, static_cast<std::size_t>(std::max(t, 0.0)));
+        };
+        blockOf[i] = index((b.minY + b.maxY) / 2, box_.minY, h) * side +
+                     index((b.minX + b.maxX) / 2, box_.minX, w);
+        ++count[blockOf[i] + 1];
+    }
+    for (std::size_t k = 1; k < count.size(); ++k)
+        count[k] += count[k - 1];
+    std::vector<Cell> sorted(cells_.size());
+    std::vector<std::size_t> at(count.begin(), count.end() - 1);
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        sorted[at[blockOf[i]]++] = std::move(cells_[i]);
+    cells_ = std::move(sorted);
+    for (std::size_t k = 0; k + 1 < count.size(); ++k) {
+        if (count[k] == count[k + 1])
+            continue;
+        Block block{count[k], count[k + 1], cells_[count[k]].box, 0.0};
+        for (std::size_t i = block.begin; i < block.end; ++i) {
+            const cad::Box2d& b = cells_[i].box;
+            block.box = {std::min(block.box.minX, b.minX), std::min(block.box.minY, b.minY),
+                         std::max(block.box.maxX, b.maxX), std::max(block.box.maxY, b.maxY)};
+            block.area += cells_[i].area;
+        }
+        blocks_.push_back(block);
+    }
 }
 
 const std::vector<BalancePiece>& RegionSet::pieces() const {

@@ -70,19 +70,29 @@ class RegionSet {
         int history = 0;
     };
     enum class Fate : unsigned char { lit, shaded, split };
+    // Neighbouring cells, consecutive in the cell list, with the box and area of them all.
+    struct Block {
+        std::size_t begin = 0, end = 0;
+        cad::Box2d box;
+        double area = 0.0;
+    };
 
     void addToAll(const StepValues& v);
     StepEffect addStepExhaustive(const std::vector<Ring>& shadows, const StepValues& values,
                                  const BreakPoll& poll);
     void makePieces() const;
+    // Sorts the cells into blocks on a grid over the surface.
+    void makeBlocks();
 
     cad::PlanarRegion surface_;
     double area_ = 0.0;
     double scale_ = 1.0;  // the size of the surface, for tolerances
+    cad::Box2d box_;      // of the surface
     bool started_ = false;
     bool exhaustive_ = false;
     bool cut_ = false;  // a step has split the surface
     std::vector<Cell> cells_;
+    std::vector<Block> blocks_;
     std::vector<StepValues> histories_;
     // The exhaustive path keeps its regions directly.
     std::vector<BalancePiece> regions_;
