@@ -5,6 +5,7 @@
 
 #include "platform/cad/region/region_boolean.h"
 #include "platform/cad/region/region_pieces.h"
+#include "platform/cad/region/tile_union.h"
 
 namespace heliaris::balance {
 
@@ -153,7 +154,15 @@ bool sameArea(double a, double b) {
 // The cells of one history as one region. The union must keep their area (they do not
 // overlap); where the engine's union loses a part, the cells are joined one by one and a cell
 // that still cannot be joined stays a polygon of its own, touching the others.
-cad::PlanarRegion uniteCells(const AcGePlane& plane, std::vector<cad::Polygon2d> cells) {
+cad::PlanarRegion uniteCells(const AcGePlane& plane, std::vector<cad::Polygon2d> cells,
+                             double tol) {
+    std::vector<cad::Loop2d> tiles;
+    tiles.reserve(cells.size());
+    for (const cad::Polygon2d& c : cells)
+        tiles.push_back(c.outer);
+    if (cad::PlanarRegion joined(plane);
+        cad::uniteTiles(plane, tiles, joined, tol) == cad::RegionStatus::ok)
+        return joined;
     double total = 0.0;
     for (const cad::Polygon2d& c : cells)
         total += cad::polygonArea(c);
@@ -413,18 +422,19 @@ StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues
             for (Ring& r : lit ? s.lit : s.shaded) {
                 const double a = convex::signedArea(r);
                 const cad::Box2d b = boxOf(r);
-                cells.push_back({std::move(r), a, b, child(cell.history, lit == 1)});
+                cells.push_back({std::move(r), a, b, child(cell.history, lit == 1), cell.block});
             }
     }
     cells_ = std::move(cells);
     histories_ = std::move(histories);
     cut_ = true;
-    makeBlocks();
+    refreshBlocks();
     return StepEffect::split;
 }
 
 void RegionSet::makeBlocks() {
     blocks_.clear();
+    sortedCount_ = cells_.size();
     if (cells_.empty())
         return;
     // About sixteen cells to a block, on a square grid over the surface's box.
@@ -447,20 +457,30 @@ void RegionSet::makeBlocks() {
         count[k] += count[k - 1];
     std::vector<Cell> sorted(cells_.size());
     std::vector<std::size_t> at(count.begin(), count.end() - 1);
-    for (std::size_t i = 0; i < cells_.size(); ++i)
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        cells_[i].block = blockOf[i];
         sorted[at[blockOf[i]]++] = std::move(cells_[i]);
+    }
     cells_ = std::move(sorted);
-    for (std::size_t k = 0; k + 1 < count.size(); ++k) {
-        if (count[k] == count[k + 1])
-            continue;
-        Block block{count[k], count[k + 1], cells_[count[k]].box, 0.0};
-        for (std::size_t i = block.begin; i < block.end; ++i) {
-            const cad::Box2d& b = cells_[i].box;
-            block.box = {std::min(block.box.minX, b.minX), std::min(block.box.minY, b.minY),
-                         std::max(block.box.maxX, b.maxX), std::max(block.box.maxY, b.maxY)};
-            block.area += cells_[i].area;
-        }
-        blocks_.push_back(block);
+    sortedCount_ = cells_.size();
+    refreshBlocks();
+}
+
+void RegionSet::refreshBlocks() {
+    if (2 * cells_.size() > 3 * sortedCount_ || 2 * cells_.size() < sortedCount_) {
+        makeBlocks();
+        return;
+    }
+    blocks_.clear();
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const Cell& c = cells_[i];
+        if (blocks_.empty() || cells_[blocks_.back().begin].block != c.block)
+            blocks_.push_back({i, i, c.box, 0.0});
+        Block& block = blocks_.back();
+        block.end = i + 1;
+        block.box = {std::min(block.box.minX, c.box.minX), std::min(block.box.minY, c.box.minY),
+                     std::max(block.box.maxX, c.box.maxX), std::max(block.box.maxY, c.box.maxY)};
+        block.area += c.area;
     }
 }
 
@@ -497,7 +517,7 @@ void RegionSet::makePieces() const {
         if (polygons.size() == 1)
             region = cad::PlanarRegion(surface_.plane(), std::move(polygons));
         else
-            region = uniteCells(surface_.plane(), std::move(polygons));
+            region = uniteCells(surface_.plane(), std::move(polygons), 1e-10 * scale_);
         const double a = region.area();
         if (a > 0.0)
             pieces_.push_back({std::move(region), a, histories_[h]});

@@ -68,6 +68,7 @@ class RegionSet {
         double area = 0.0;
         cad::Box2d box;
         int history = 0;
+        std::size_t block = 0;  // grid block it was sorted into (fragments keep their parent's)
     };
     enum class Fate : unsigned char { lit, shaded, split };
     // Neighbouring cells, consecutive in the cell list, with the box and area of them all.
@@ -83,6 +84,9 @@ class RegionSet {
     void makePieces() const;
     // Sorts the cells into blocks on a grid over the surface.
     void makeBlocks();
+    // The blocks of cells that are still in block order (fragments in their parent's place);
+    // sorts them again when their number has changed much since the last sorting.
+    void refreshBlocks();
 
     cad::PlanarRegion surface_;
     double area_ = 0.0;
@@ -93,6 +97,7 @@ class RegionSet {
     bool cut_ = false;  // a step has split the surface
     std::vector<Cell> cells_;
     std::vector<Block> blocks_;
+    std::size_t sortedCount_ = 0;  // cells at the last sorting
     std::vector<StepValues> histories_;
     // The exhaustive path keeps its regions directly.
     std::vector<BalancePiece> regions_;
