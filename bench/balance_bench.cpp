@@ -4,10 +4,14 @@
 // driver as the main dialog does.
 //
 //   bench_balance
-//   counters: us_per_surface_step, s_run, peak_rss_mb, regions, steps, splits, shortcuts,
-//   share_shadow / share_regions (of the run time), and for a smaller run split both ways
-//   (with the box and cover tests and by the engine for every region) the largest relative
-//   difference of the area-weighted sums per surface: max_rel_diff
+//   counters: s_run and s_run_cpu (wall and CPU time of the run), us_per_surface_step and
+//   us_cpu_per_surface_step, peak_rss_mb, regions (balance regions written), cells (the convex
+//   cells they were made of), steps, splits (cells cut), shortcuts (cells decided without
+//   cutting), share_shadow / share_regions (of the run time); and for a smaller run (4 houses,
+//   day interval 28) made both ways, by the cells and by the region engine splitting every
+//   region, the largest relative difference of the area-weighted sums per surface
+//   (max_rel_diff) with the number of engine failures of the reference (failures_exhaustive:
+//   a shadow the engine cannot subtract counts as not there, which is where the two differ).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

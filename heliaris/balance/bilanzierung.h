@@ -13,8 +13,8 @@ struct BilanzStatistik {
     long surfaces = 0;
     long steps = 0;            // surface-steps with the sun above the horizon
     long regions = 0;          // balance regions written
-    long splits = 0;           // region splits by the engine
-    long shortcuts = 0;        // regions decided wholly lit or wholly shaded without a boolean
+    long splits = 0;           // cells cut by a shadow outline
+    long shortcuts = 0;        // cells decided wholly lit or wholly shaded without cutting
     long cells = 0;            // convex cells the regions were made of
     long failures = 0;         // region engine failures (a shadow then counts as not there)
     double shadowSeconds = 0;  // lit parts of the steps
