@@ -151,9 +151,39 @@ struct Evaluator {
     }
 };
 
+// The two texts equal after upper(), compared without making the upper-case copies.
+bool sameUpper(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    const auto foldLatin = [](unsigned char d) {
+        return d >= 0xA0 && d <= 0xBE && d != 0xB7 ? d - 0x20 : d;
+    };
+    const auto foldAscii = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if (ca == 0xC3 || cb == 0xC3) {
+            if (ca != cb)
+                return false;
+            if (i + 1 < a.size()) {
+                if (foldLatin(static_cast<unsigned char>(a[i + 1])) !=
+                    foldLatin(static_cast<unsigned char>(b[i + 1])))
+                    return false;
+                ++i;
+            }
+            continue;
+        }
+        if (foldAscii(ca) != foldAscii(cb))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool wildcardMatch(std::string_view pattern, std::string_view text) {
+    // A plain name (the usual filter) needs no pattern matching.
+    if (pattern.find_first_of("*?#@`~,") == std::string_view::npos)
+        return sameUpper(pattern, text);
     const std::string p = upper(pattern);
     const std::string t = upper(text);
     std::string_view rest = p;

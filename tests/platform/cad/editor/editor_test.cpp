@@ -68,6 +68,11 @@ TEST(EditorSelection, Wildcards) {
         {"*", "", true},
         {"A`*", "A*", true},
         {"A`*", "AB", false},
+        {"Dachflächen", "DACHFLÄCHEN", true},
+        {"DACHFLÄCHEN", "dachflächen", true},
+        {"Dachflächen", "Dachflachen", false},
+        {"Wände", "Wände ", false},
+        {"", "", true},
     };
     for (const Case& k : cases)
         EXPECT_EQ(wildcardMatch(k.pattern, k.text), k.match) << k.pattern << " / " << k.text;
