@@ -13,19 +13,6 @@ namespace convex = geometry::convex;
 
 namespace {
 
-// Relative area below which a lit or shaded remainder of the surface counts as nothing.
-constexpr double kAreaTol = 1e-9;
-
-void add(StepValues& sums, const StepValues& v) {
-    sums.sunshine += v.sunshine;
-    sums.direct += v.direct;
-    sums.diffuse += v.diffuse;
-}
-
-StepValues shaded(const StepValues& v) {
-    return {0.0, 0.0, v.diffuse};
-}
-
 cad::Box2d boxOf(const convex::Ring& ring) {
     return cad::boundsOf(ring);
 }
@@ -384,10 +371,10 @@ StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues
         }
     }
 
-    if (litArea <= area_ * kAreaTol)
+    if (litArea <= area_ * kLitAreaTolerance)
         return StepEffect::wholeShadow;
     started_ = true;
-    if (litArea >= area_ * (1.0 - kAreaTol)) {
+    if (litArea >= area_ * (1.0 - kLitAreaTolerance)) {
         addToAll(values);
         return StepEffect::lit;
     }

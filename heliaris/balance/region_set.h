@@ -22,6 +22,21 @@ struct StepValues {
     double diffuse = 0.0;
 };
 
+inline void add(StepValues& sums, const StepValues& v) {
+    sums.sunshine += v.sunshine;
+    sums.direct += v.direct;
+    sums.diffuse += v.diffuse;
+}
+
+// What a piece in shadow gets of a step: the diffuse part only.
+inline StepValues shaded(const StepValues& v) {
+    return {0.0, 0.0, v.diffuse};
+}
+
+// A lit part of the surface below this share of its area counts as nothing, one above
+// 1 − this share as all of it.
+inline constexpr double kLitAreaTolerance = 1e-9;
+
 struct BalancePiece {
     cad::PlanarRegion region;
     double area = 0.0;

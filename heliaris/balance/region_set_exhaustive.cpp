@@ -7,22 +7,6 @@
 
 namespace heliaris::balance {
 
-namespace {
-
-constexpr double kAreaTol = 1e-9;
-
-void add(StepValues& sums, const StepValues& v) {
-    sums.sunshine += v.sunshine;
-    sums.direct += v.direct;
-    sums.diffuse += v.diffuse;
-}
-
-StepValues shaded(const StepValues& v) {
-    return {0.0, 0.0, v.diffuse};
-}
-
-}  // namespace
-
 StepEffect RegionSet::addStepExhaustive(const std::vector<Ring>& shadows, const StepValues& values,
                                         const BreakPoll& poll) {
     if (poll && poll())
@@ -40,11 +24,11 @@ StepEffect RegionSet::addStepExhaustive(const std::vector<Ring>& shadows, const 
         lit.swap(next);
     }
     const double litArea = lit.area();
-    if (litArea <= area_ * kAreaTol)
+    if (litArea <= area_ * kLitAreaTolerance)
         return StepEffect::wholeShadow;
     const bool first = !started_;
     started_ = true;
-    if (litArea >= area_ * (1.0 - kAreaTol)) {
+    if (litArea >= area_ * (1.0 - kLitAreaTolerance)) {
         if (first)
             regions_.push_back({surface_, area_, {}});
         addToAll(values);

@@ -143,10 +143,10 @@ Geometry makeGeometry(Context& ctx, const Polygon2d& polygon) {
     return Geometry(h, makePolygon(h, polygon));
 }
 
-Geometry makeGeometry(Context& ctx, const std::vector<Polygon2d>& polygons) {
-    const GEOSContextHandle_t h = ctx.handle();
-    if (polygons.size() == 1)
-        return makeGeometry(ctx, polygons.front());
+namespace {
+
+// The polygons as one collection of the given type; none when a polygon cannot be made.
+Geometry makeCollectionOf(GEOSContextHandle_t h, int type, const std::vector<Polygon2d>& polygons) {
     std::vector<GEOSGeometry*> parts;
     parts.reserve(polygons.size());
     for (const Polygon2d& polygon : polygons) {
@@ -158,25 +158,20 @@ Geometry makeGeometry(Context& ctx, const std::vector<Polygon2d>& polygons) {
         }
         parts.push_back(part);
     }
-    return Geometry(h, GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, parts.data(),
-                                                   static_cast<unsigned>(parts.size())));
+    return Geometry(
+        h, GEOSGeom_createCollection_r(h, type, parts.data(), static_cast<unsigned>(parts.size())));
+}
+
+}  // namespace
+
+Geometry makeGeometry(Context& ctx, const std::vector<Polygon2d>& polygons) {
+    if (polygons.size() == 1)
+        return makeGeometry(ctx, polygons.front());
+    return makeCollectionOf(ctx.handle(), GEOS_MULTIPOLYGON, polygons);
 }
 
 Geometry makeCollection(Context& ctx, const std::vector<Polygon2d>& polygons) {
-    const GEOSContextHandle_t h = ctx.handle();
-    std::vector<GEOSGeometry*> parts;
-    parts.reserve(polygons.size());
-    for (const Polygon2d& polygon : polygons) {
-        GEOSGeometry* part = makePolygon(h, polygon);
-        if (!part) {
-            for (GEOSGeometry* p : parts)
-                GEOSGeom_destroy_r(h, p);
-            return {};
-        }
-        parts.push_back(part);
-    }
-    return Geometry(h, GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, parts.data(),
-                                                   static_cast<unsigned>(parts.size())));
+    return makeCollectionOf(ctx.handle(), GEOS_GEOMETRYCOLLECTION, polygons);
 }
 
 namespace {
