@@ -2,8 +2,6 @@
 // and read back: our reader and ezdxf's audit.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -18,36 +16,20 @@ using buildingtest::FaceSeen;
 using buildingtest::facesIn;
 using buildingtest::samePoint;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string transcript;
-};
-
-Outcome runHost(const fs::path& home, const fs::path& saved) {
+dxftest::ToolRun runHost(const fs::path& home, const fs::path& saved) {
     const fs::path script =
         fs::path(HELIARIS_SOURCE_DIR) / "tests/heliaris/building/two_houses.scr";
-    const std::string cmd = std::string(HOST_PROGRAM) + " --home " + home.string() + " --script " +
-                            script.string() + " --save " + saved.string() + " 2>&1";
-    Outcome out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.transcript.append(buf.data(), n);
-    const int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return dxftest::runCommand(std::string(HOST_PROGRAM) + " --home " + home.string() +
+                               " --script " + script.string() + " --save " + saved.string());
 }
 
 TEST(TwoHouses, MadeBySaveAndReadBackWhole) {
     const dxftest::ScratchDir dir;
     const fs::path saved = dir / "zwei_haeuser.dxf";
-    const Outcome o = runHost(dir / "home", saved);
-    ASSERT_EQ(o.exitCode, 0) << o.transcript;
-    EXPECT_NE(o.transcript.find("Heliaris: einfaches Gebäude erstellen"), std::string::npos)
-        << o.transcript;
+    const dxftest::ToolRun o = runHost(dir / "home", saved);
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_NE(o.output.find("Heliaris: einfaches Gebäude erstellen"), std::string::npos)
+        << o.output;
 
     const cad::dxf::LoadResult r = cad::dxf::loadDrawing(saved);
     ASSERT_TRUE(r.ok()) << r.errorMessage();

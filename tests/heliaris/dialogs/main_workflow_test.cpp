@@ -4,8 +4,6 @@
 // drawing.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -42,24 +40,8 @@ void writeDrawing(const fs::path& path) {
     ASSERT_TRUE(written.ok) << written.message;
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string transcript;
-};
-
-Outcome runHost(const std::string& args) {
-    const std::string cmd = std::string(HOST_PROGRAM) + " " + args + " 2>&1";
-    Outcome out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.transcript.append(buf.data(), n);
-    const int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+dxftest::ToolRun runHost(const std::string& args) {
+    return dxftest::runCommand(std::string(HOST_PROGRAM) + " " + args);
 }
 
 TEST(MainWorkflow, ExampleScriptBalancesTheRoofsOfASmallDrawing) {
@@ -68,9 +50,10 @@ TEST(MainWorkflow, ExampleScriptBalancesTheRoofsOfASmallDrawing) {
     writeDrawing(drawing);
     const fs::path script = fs::path(HELIARIS_SOURCE_DIR) / "examples/siedlung.scr";
     const fs::path saved = dir / "klein_bilanz.dxf";
-    const Outcome o = runHost("--home " + (dir / "home").string() + " --script " + script.string() +
-                              " --save " + saved.string() + " " + drawing.string());
-    ASSERT_EQ(o.exitCode, 0) << o.transcript;
+    const dxftest::ToolRun o =
+        runHost("--home " + (dir / "home").string() + " --script " + script.string() + " --save " +
+                saved.string() + " " + drawing.string());
+    ASSERT_EQ(o.exitCode, 0) << o.output;
 
     const cad::dxf::LoadResult r = cad::dxf::loadDrawing(saved);
     ASSERT_TRUE(r.ok()) << r.errorMessage();
@@ -94,7 +77,7 @@ TEST(MainWorkflow, ExampleScriptBalancesTheRoofsOfASmallDrawing) {
         }
     }
     // Both roof slopes, the south one partly shaded by the block in front of it.
-    EXPECT_GE(regions, 3) << o.transcript;
+    EXPECT_GE(regions, 3) << o.output;
     EXPECT_EQ(hatches, regions);
     // A June day in Berlin: more than twelve hours of sun on the best piece.
     EXPECT_GT(sunshine, 12.0);
@@ -105,7 +88,7 @@ TEST(MainWorkflow, ExampleScriptBalancesTheRoofsOfASmallDrawing) {
         if (e.path().extension() == ".hxj" && e.path().stem().string().rfind("klein", 0) == 0 &&
             fs::file_size(e.path()) > 0)
             ++protocols;
-    EXPECT_EQ(protocols, 1) << o.transcript;
+    EXPECT_EQ(protocols, 1) << o.output;
 
     HELIARIS_REQUIRE_EZDXF();
     const dxftest::ToolRun audit = dxftest::runTool({"audit", saved.string()});

@@ -25,6 +25,12 @@ std::string shellQuote(const std::string& s) {
     return quoted + "'";
 }
 
+std::filesystem::path toolPath() {
+    return std::filesystem::path(HELIARIS_SOURCE_DIR) / "tests/platform/cad/dxf/ezdxf_tool.py";
+}
+
+}  // namespace
+
 ToolRun runCommand(const std::string& command) {
     ToolRun run;
     std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
@@ -41,12 +47,6 @@ ToolRun runCommand(const std::string& command) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
-
-std::filesystem::path toolPath() {
-    return std::filesystem::path(HELIARIS_SOURCE_DIR) / "tests/platform/cad/dxf/ezdxf_tool.py";
-}
-
-}  // namespace
 
 bool ezdxfAvailable() {
     static const bool available = [] {

@@ -17,6 +17,9 @@ struct ToolRun {
 // True when /usr/bin/python3 can import ezdxf (checked once per test program).
 bool ezdxfAvailable();
 
+// Runs a shell command; its exit code and what it printed on stdout and stderr.
+ToolRun runCommand(const std::string& command);
+
 // Runs the tool with `args` ("audit", "file.dxf" ...).
 ToolRun runTool(const std::vector<std::string>& args);
 
