@@ -221,18 +221,17 @@ void RegionSet::addToAll(const StepValues& v) {
         add(r.sums, v);
 }
 
-StepEffect RegionSet::addStep(const std::vector<Ring>& shadows, const StepValues& values,
+StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& values,
                               const BreakPoll& poll) {
     piecesMade_ = false;
     if (exhaustive_)
         return addStepExhaustive(shadows, values, poll);
     if (poll && poll())
         return StepEffect::broken;
-    std::vector<Ring> merged = shadows;
-    mergeShadows(merged, 1e-12 * scale_ * scale_);
+    mergeShadows(shadows, 1e-12 * scale_ * scale_);
     std::vector<Shadow> casting;
     cad::Box2d all;
-    for (const Ring& r : merged) {
+    for (const Ring& r : shadows) {
         if (r.size() < 3)
             continue;
         const cad::Box2d b = boxOf(r);

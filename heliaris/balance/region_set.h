@@ -64,7 +64,7 @@ class RegionSet {
 
     // A step with the sun on the surface's side. `shadows`: the step's shadows on the surface as
     // counter-clockwise convex rings in the plane coordinates of the surface region.
-    StepEffect addStep(const std::vector<Ring>& shadows, const StepValues& values,
+    StepEffect addStep(std::vector<Ring> shadows, const StepValues& values,
                        const BreakPoll& poll = {});
 
     // The balance regions, one per history; made when first asked for after a step.

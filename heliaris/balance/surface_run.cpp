@@ -88,7 +88,8 @@ struct Stepper {
                 return;
         }
         const auto t1 = std::chrono::steady_clock::now();
-        const StepEffect effect = out.regions.addStep(rings, {t, ib, d}, [this] { return poll(); });
+        const StepEffect effect =
+            out.regions.addStep(std::move(rings), {t, ib, d}, [this] { return poll(); });
         run.regionSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
         if (effect == StepEffect::wholeShadow && ib > 0)
