@@ -4,6 +4,7 @@
 
 #include "heliaris/geometry/cleanup.h"
 #include "heliaris/geometry/shade.h"
+#include "heliaris/services/drawing_helpers.h"
 
 namespace heliaris::balance {
 
@@ -32,20 +33,8 @@ AcDbObjectIdArray writeBalanceRegions(const std::vector<BalancePiece>& pieces,
 }
 
 int deleteLayerContents(const char* layer) {
-    std::unique_ptr<resbuf, ResbufDeleter> filter(acutBuildList(8, layer, 0));
-    ads_name ss;
-    if (acedSSGet("X", nullptr, nullptr, filter.get(), ss) != RTNORM)
-        return 0;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    int deleted = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        ads_name e;
-        if (acedSSName(ss, i, e) == RTNORM && acdbEntDel(e) == RTNORM)
-            ++deleted;
-    }
-    acedSSFree(ss);
-    return deleted;
+    const AcResBufPtr filter(acutBuildList(8, layer, 0));
+    return services::deleteSelected(filter.get());
 }
 
 }  // namespace heliaris::balance

@@ -51,17 +51,7 @@ bool canOpen(AcDbObjectId id) {
 // Erases the scratch entities made from blocks (they carry the block element's Xdata).
 void eraseBlockElements() {
     const AcResBufPtr filter(acutBuildList(-3, 1001, kAppBlockelement, 0));
-    ads_name selection;
-    if (acedSSGet("X", nullptr, nullptr, filter.get(), selection) != RTNORM)
-        return;
-    std::int32_t n = 0;
-    acedSSLength(selection, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        ads_name entity;
-        if (acedSSName(selection, i, entity) == RTNORM)
-            acdbEntDel(entity);
-    }
-    acedSSFree(selection);
+    services::deleteSelected(filter.get());
 }
 
 }  // namespace

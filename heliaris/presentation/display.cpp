@@ -3,6 +3,7 @@
 #include "balance_regions.h"
 #include "hatch.h"
 #include "heliaris/host/command_env.h"
+#include "heliaris/services/drawing_helpers.h"
 #include "heliaris/settings/drawing_names.h"
 
 namespace heliaris::presentation {
@@ -52,17 +53,7 @@ void ucsInPlane(const RegionState& state) {
 
 void clearBalanceDisplay() {
     const AcResBufPtr filter(acutBuildList(RTDXF0, "HATCH", 8, kBilanzLayer, 0));
-    ads_name hatches;
-    if (acedSSGet("X", nullptr, nullptr, filter.get(), hatches) == RTNORM) {
-        std::int32_t n = 0;
-        acedSSLength(hatches, &n);
-        for (std::int32_t i = 0; i < n; ++i) {
-            ads_name name;
-            if (acedSSName(hatches, i, name) == RTNORM)
-                acdbEntDel(name);
-        }
-        acedSSFree(hatches);
-    }
+    services::deleteSelected(filter.get());
     eraseLegend();
     host::regen();
 }

@@ -8,10 +8,10 @@
 // none, an empty text); only the messages named here are shown.
 namespace heliaris::services {
 
-// --- layers
-// --------------------------------------------------------------------------------------- Adds the
-// layer when the layer table lacks it: linetype "CONTINUOUS" from the linetype table, the colour
-// index when one is given (0 or more). True when the table holds the name afterwards.
+// --- layers ---
+
+// Adds the layer when the layer table lacks it: linetype "CONTINUOUS" from the linetype table, the
+// colour index when one is given (0 or more). True when the table holds the name afterwards.
 bool ensureLayer(const char* name, int colorIndex = -1);
 bool layerExists(const char* name);
 // With CMDECHO at 0: ensures the layer, then "_clayer" with the name; true on RTNORM.
@@ -19,11 +19,14 @@ bool setCurrentLayer(const char* name);
 // Switches a layer off or on.
 void switchLayer(const char* name, bool on);
 
-// --- entities
-// ------------------------------------------------------------------------------------- Puts an
-// entity on a layer; when that fails, ensures the layer and tries once more, then
+// --- entities ---
+
+// Puts an entity on a layer; when that fails, ensures the layer and tries once more, then
 // "\nVerschieben auf Layer %s nicht möglich! Fehler = %i".
 void moveEntityToLayer(AcDbObjectId entity, const char* layer);
+// Deletes every entity of the drawing that the selection filter takes (acdbEntDel each); the
+// number deleted.
+int deleteSelected(const resbuf* filter);
 // Lets the user pick one entity and opens it in the mode; null (after its message) when nothing
 // was picked or the entity cannot be opened. The caller closes the entity.
 AcDbEntity* pickEntity(AcDb::OpenMode mode);

@@ -58,6 +58,22 @@ void moveEntityToLayer(AcDbObjectId entity, const char* layer) {
                    static_cast<int>(es));
 }
 
+int deleteSelected(const resbuf* filter) {
+    ads_name ss;
+    if (acedSSGet("X", nullptr, nullptr, filter, ss) != RTNORM)
+        return 0;
+    std::int32_t n = 0;
+    acedSSLength(ss, &n);
+    int deleted = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        if (acedSSName(ss, i, e) == RTNORM && acdbEntDel(e) == RTNORM)
+            ++deleted;
+    }
+    acedSSFree(ss);
+    return deleted;
+}
+
 AcDbEntity* pickEntity(AcDb::OpenMode mode) {
     ads_name name;
     ads_point picked;
