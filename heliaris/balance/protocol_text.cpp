@@ -2,24 +2,15 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include "platform/text/printf_text.h"
 
 namespace heliaris::balance {
 
 namespace {
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buffer, sizeof buffer, fmt, args);
-    va_end(args);
-    return buffer;
-}
-
 // "0%i" below 10, "%i" otherwise, with a suffix.
 std::string twoDigits(int value, const char* suffix = "") {
-    return format(value < 10 ? "0%i%s" : "%i%s", value, suffix);
+    return text::printfText(value < 10 ? "0%i%s" : "%i%s", value, suffix);
 }
 
 void splitHours(double hours, int& h, int& m) {
@@ -33,8 +24,9 @@ const char* kLine76 =
 }  // namespace
 
 std::string timeStamp(const std::tm& now) {
-    return format(" %i", now.tm_year + 1900) + twoDigits(now.tm_mon + 1) + twoDigits(now.tm_mday) +
-           "-" + twoDigits(now.tm_hour) + twoDigits(now.tm_min) + twoDigits(now.tm_sec);
+    return text::printfText(" %i", now.tm_year + 1900) + twoDigits(now.tm_mon + 1) +
+           twoDigits(now.tm_mday) + "-" + twoDigits(now.tm_hour) + twoDigits(now.tm_min) +
+           twoDigits(now.tm_sec);
 }
 
 std::string runTimeText(long long seconds) {
@@ -42,17 +34,18 @@ std::string runTimeText(long long seconds) {
         seconds = 0;
     const long long days = seconds / 86400;
     const int rest = static_cast<int>(seconds % 86400);
-    std::string text = days > 0 ? format("%i Tag(e) ", static_cast<int>(days)) : std::string();
+    std::string text =
+        days > 0 ? text::printfText("%i Tag(e) ", static_cast<int>(days)) : std::string();
     text += twoDigits(rest / 3600);
-    text += format((rest / 60) % 60 < 10 ? ":0%i" : ":%i", (rest / 60) % 60);
-    text += format(rest % 60 < 10 ? ":0%i" : ":%i", rest % 60);
+    text += text::printfText((rest / 60) % 60 < 10 ? ":0%i" : ":%i", (rest / 60) % 60);
+    text += text::printfText(rest % 60 < 10 ? ":0%i" : ":%i", rest % 60);
     return text + "[hh:mm:ss]";
 }
 
 std::string hoursText(double hours) {
     int h = 0, m = 0;
     splitHours(hours, h, m);
-    return format("%i:%.2i", h, m);
+    return text::printfText("%i:%.2i", h, m);
 }
 
 std::string protocolHead(const ZeitEinstellungen& z, const OrtEinstellungen& ort,
@@ -64,20 +57,21 @@ std::string protocolHead(const ZeitEinstellungen& z, const OrtEinstellungen& ort
          " um " + twoDigits(z.BeginnStunde, ":") + twoDigits(z.BeginnMinute) + "\n";
     t += "    Berechnungsende:   " + twoDigits(z.EndeTag, ".") + twoDigits(z.EndeMonat, ".") +
          " um " + twoDigits(z.EndeStunde, ":") + twoDigits(z.EndeMinute) + "\n";
-    t += format("    Berechnungsintervall = %i Minuten     Tagesintervall = %i Tag(e)\n\n",
-                static_cast<int>(z.Intervall), static_cast<int>(z.TageIntervall));
+    t +=
+        text::printfText("    Berechnungsintervall = %i Minuten     Tagesintervall = %i Tag(e)\n\n",
+                         static_cast<int>(z.Intervall), static_cast<int>(z.TageIntervall));
     t += "Geographische Angaben:\n";
     if (ort.Laenge > 0)
-        t += format("%s (Länge = %8.4f ö.L.", ort.Ort.c_str(), ort.Laenge);
+        t += text::printfText("%s (Länge = %8.4f ö.L.", ort.Ort.c_str(), ort.Laenge);
     else
-        t += format("%s (Länge = %8.4f w.L.", ort.Ort.c_str(), -ort.Laenge + 0.0);
+        t += text::printfText("%s (Länge = %8.4f w.L.", ort.Ort.c_str(), -ort.Laenge + 0.0);
     if (ort.Breite > 0)
-        t += format(", Breite = %7.4f n.B.)\n\n", ort.Breite);
+        t += text::printfText(", Breite = %7.4f n.B.)\n\n", ort.Breite);
     else
-        t += format(", Breite = %8.4f s.B.)\n\n", -ort.Breite + 0.0);
+        t += text::printfText(", Breite = %8.4f s.B.)\n\n", -ort.Breite + 0.0);
     t += "Wetterdaten:\n";
-    t += format("Lufttrübung = %.2f     Bewölkungsgrad = %.0f/8\n", w.Truebungsfaktor,
-                static_cast<double>(w.Wolken));
+    t += text::printfText("Lufttrübung = %.2f     Bewölkungsgrad = %.0f/8\n", w.Truebungsfaktor,
+                          static_cast<double>(w.Wolken));
     t += w.WolkenBeiSonne
              ? "Vorhandene Bewölkung wird bei Sonnenbilanz berücksichtigt!\n\n"
              : "Keine Berücksichtigung vorhandener Bewölkung bei der Sonnenbilanz!\n\n";
@@ -88,28 +82,31 @@ std::string protocolHead(const ZeitEinstellungen& z, const OrtEinstellungen& ort
 }
 
 std::string protocolSurface(const SurfaceReport& r) {
-    std::string t = format("Flächenkennung: %s     lfde Nr.= %i\n\n", r.handle.c_str(), r.number);
+    std::string t =
+        text::printfText("Flächenkennung: %s     lfde Nr.= %i\n\n", r.handle.c_str(), r.number);
     t += "Geometrische Angaben (aus der Zeichnung):\n";
-    t += format("    Lage: X = %10.2f m       Azimut  = %6.2f °\n", r.position.x, r.azimuth);
-    t += format("          Y = %10.2f m       Neigung = %6.2f °\n", r.position.y, r.tilt);
-    t += format("          Z = %10.2f m       Fläche  = %.2f m²\n\n", r.position.z, r.area);
+    t += text::printfText("    Lage: X = %10.2f m       Azimut  = %6.2f °\n", r.position.x,
+                          r.azimuth);
+    t += text::printfText("          Y = %10.2f m       Neigung = %6.2f °\n", r.position.y, r.tilt);
+    t += text::printfText("          Z = %10.2f m       Fläche  = %.2f m²\n\n", r.position.z,
+                          r.area);
     t += "Strahlungsbilanz:\n";
-    t += format("    Größter aufgetretener Wert = %.3f kWh/m²\n", r.maxEnergy);
-    t += format("         davon Direktstrahlung = %.3f kWh/m²\n", r.maxDirect);
-    t += format("               Diffusstrahlung = %.3f kWh/m²\n\n", r.maxDiffuse);
-    t += format("     Mittelerer Strahlungswert = %.3f kWh/m²\n\n", r.meanEnergy);
+    t += text::printfText("    Größter aufgetretener Wert = %.3f kWh/m²\n", r.maxEnergy);
+    t += text::printfText("         davon Direktstrahlung = %.3f kWh/m²\n", r.maxDirect);
+    t += text::printfText("               Diffusstrahlung = %.3f kWh/m²\n\n", r.maxDiffuse);
+    t += text::printfText("     Mittelerer Strahlungswert = %.3f kWh/m²\n\n", r.meanEnergy);
     t += "Sonnenbilanz:\n";
     if (r.snapshot) {
         t += "    Momentaufnahme.\n\n";
     } else {
         t += "    Maximal " + hoursText(r.maxSunshine) + " h";
         t += " von " + hoursText(r.runMaxSunshine) +
-             format(" h Sonne auf dieser Fläche an %i Tag(en).\n\n", r.days);
+             text::printfText(" h Sonne auf dieser Fläche an %i Tag(en).\n\n", r.days);
         t += "    ==> Mittelwert: " + hoursText(r.meanSunshine) + " h\n\n";
     }
     t += "Beurteilung der Fläche:\n";
-    t += format("    Beurteilungswert = %.2f\n\n",
-                r.maxSunshine > 0 ? r.meanEnergy / r.maxSunshine : r.meanEnergy);
+    t += text::printfText("    Beurteilungswert = %.2f\n\n",
+                          r.maxSunshine > 0 ? r.meanEnergy / r.maxSunshine : r.meanEnergy);
     t += kLine76;
     return t;
 }
@@ -118,10 +115,11 @@ std::string protocolClosing(double maxEnergy, double maxSunshine, const std::str
     std::string t = "Maximalwerte der Bilanzen:\n";
     t += "==========================\n\n";
     if (maxSunshine > 0)
-        t += format("Größter Energiewert: %.3f kWh/m² bei ", maxEnergy) + hoursText(maxSunshine) +
-             " h Sonne.\n\n";
+        t += text::printfText("Größter Energiewert: %.3f kWh/m² bei ", maxEnergy) +
+             hoursText(maxSunshine) + " h Sonne.\n\n";
     else
-        t += format("Größter Energiewert: %.3f kWh/m² bei Momentaufnahme.\n\n", maxEnergy);
+        t +=
+            text::printfText("Größter Energiewert: %.3f kWh/m² bei Momentaufnahme.\n\n", maxEnergy);
     t += "Berechnungsdauer: " + runTime + "\n\n";
     t += "============================================================================\n\n";
     return t;

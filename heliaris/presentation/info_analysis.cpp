@@ -5,24 +5,16 @@
 #include "balance_regions.h"
 #include "heliaris/geometry/basics.h"
 #include "heliaris/settings/drawing_names.h"
+#include "platform/text/printf_text.h"
 
 namespace heliaris::presentation {
 
-namespace {
-
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string hoursAndMinutes(double hours) {
     const int h = static_cast<int>(hours);
     const int m = static_cast<int>((hours - h) * 60.0);
-    return format("%i:%.2i", h, m);
+    return text::printfText("%i:%.2i", h, m);
 }
 
 std::string surfaceIdentifier(const AcDbEntity& entity) {
@@ -101,32 +93,32 @@ SurfaceInfoTexts infoTexts(const std::string& kennung, const SurfaceAnalysis& a,
     SurfaceInfoTexts t;
     t.kennung = kennung;
     const geometry::Orientation o = geometry::surfaceOrientation(a.normal);
-    t.azimut = format("%.2f", o.azimuth);
-    t.neigung = format("%.2f", o.tilt);
-    t.flaeche = format("%.2f", a.flaeche);
-    t.x = format("%11.2f", a.referenz.x);
-    t.y = format("%11.2f", a.referenz.y);
-    t.z = format("%11.2f", a.referenz.z);
-    t.truebung = format("%.2f", wetter.Truebungsfaktor);
-    t.wolken = format("%i/8", wetter.Wolken);
+    t.azimut = text::printfText("%.2f", o.azimuth);
+    t.neigung = text::printfText("%.2f", o.tilt);
+    t.flaeche = text::printfText("%.2f", a.flaeche);
+    t.x = text::printfText("%11.2f", a.referenz.x);
+    t.y = text::printfText("%11.2f", a.referenz.y);
+    t.z = text::printfText("%11.2f", a.referenz.z);
+    t.truebung = text::printfText("%.2f", wetter.Truebungsfaktor);
+    t.wolken = text::printfText("%i/8", wetter.Wolken);
     t.wolkenHinweis =
         wetter.WolkenBeiSonne ? "(auch bei Sonnenbilanz)" : "(nicht bei Sonnenbilanz)";
-    t.maximum = format("%8.2f", a.maxStrahlung);
-    t.direkt = format("%8.2f", a.maxDirekt);
-    t.diffus = format("%8.2f", a.maxDiffus);
-    t.mittel = format("%8.2f", a.mittelStrahlung);
+    t.maximum = text::printfText("%8.2f", a.maxStrahlung);
+    t.direkt = text::printfText("%8.2f", a.maxDirekt);
+    t.diffus = text::printfText("%8.2f", a.maxDiffus);
+    t.mittel = text::printfText("%8.2f", a.mittelStrahlung);
     if (tageD < 1) {
         t.sonne2 = "Momentaufnahme";
         t.sonne3 = "0 h Sonneneinstrahlung.";
     } else {
         t.sonne1 =
             "Maximal " + hoursAndMinutes(a.maxSonne) + " von " + hoursAndMinutes(maxSonneG) + " h";
-        t.sonne2 = format("an %i Tag(en).", tageD);
+        t.sonne2 = text::printfText("an %i Tag(en).", tageD);
         t.sonne3 = wetter.WolkenBeiSonne ? "direkte Sonne auf die Fläche" : "Sonne auf die Fläche";
         t.sonneMittel = "==> Mittelwert: " + hoursAndMinutes(a.mittelSonne) + " h";
     }
-    t.beurteilung =
-        format("%.2f", maxSonneG > 0.0 ? a.mittelStrahlung / maxSonneG : a.mittelStrahlung);
+    t.beurteilung = text::printfText(
+        "%.2f", maxSonneG > 0.0 ? a.mittelStrahlung / maxSonneG : a.mittelStrahlung);
     return t;
 }
 

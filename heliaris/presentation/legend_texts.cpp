@@ -3,18 +3,12 @@
 #include <cstdio>
 
 #include "info_analysis.h"
+#include "platform/text/printf_text.h"
 #include "report_block.h"
 
 namespace heliaris::presentation {
 
 namespace {
-
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
 
 std::string dateTime(int tag, int monat, int stunde, int minute) {
     return twoDigits(tag) + "." + twoDigits(monat) + ". " + twoDigits(stunde) + ":" +
@@ -35,8 +29,8 @@ std::array<std::string, 6> legendHeader(const LegendData& d) {
     std::array<std::string, 6> lines;
     lines[0] = std::string("Legende zur ") +
                (d.art == Strahlungsbilanz ? "Strahlungsbilanz" : "Sonnenbilanz") + ":";
-    lines[1] = format("Ort: %s (Länge: %6.2f, Breite: %5.2f)", d.ort.Ort.c_str(), d.ort.Laenge,
-                      d.ort.Breite);
+    lines[1] = text::printfText("Ort: %s (Länge: %6.2f, Breite: %5.2f)", d.ort.Ort.c_str(),
+                                d.ort.Laenge, d.ort.Breite);
     const ZeitEinstellungen& z = d.zeit;
     switch (z.Berechnungszeitraum) {
         case 1:
@@ -55,22 +49,25 @@ std::array<std::string, 6> legendHeader(const LegendData& d) {
                        dateTime(z.BeginnTag, z.BeginnMonat, z.BeginnStunde, z.BeginnMinute);
             break;
     }
-    lines[3] = format("Wetter: Trübung = %.2f        Bewölkung = %.0f/8", d.wetter.Truebungsfaktor,
-                      static_cast<double>(d.wetter.Wolken));
+    lines[3] = text::printfText("Wetter: Trübung = %.2f        Bewölkung = %.0f/8",
+                                d.wetter.Truebungsfaktor, static_cast<double>(d.wetter.Wolken));
     const std::string sonne = hoursAndMinutes(d.effectiveMaxSonne());
     switch (z.Berechnungszeitraum) {
         case 1:
-            lines[4] = "Sonnenscheindauer = " + sonne + format(" h an %i Tag.", int{d.max.Tage});
+            lines[4] =
+                "Sonnenscheindauer = " + sonne + text::printfText(" h an %i Tag.", int{d.max.Tage});
             break;
         case 2:
-            lines[4] = "Sonnenscheindauer = " + sonne + format(" h an %i Tagen.", int{d.max.Tage});
+            lines[4] = "Sonnenscheindauer = " + sonne +
+                       text::printfText(" h an %i Tagen.", int{d.max.Tage});
             break;
         default:
             lines[4] = "Momentaufnahme";
             break;
     }
     lines[4] += d.wetter.WolkenBeiSonne ? " (mit Bewölkungseinfluß)" : " (ohne Bewölkungseinfluß)";
-    lines[5] = format("Größter erreichter Energiewert = %.3f kWh/m²", d.max.Direkt + d.max.Diffus);
+    lines[5] = text::printfText("Größter erreichter Energiewert = %.3f kWh/m²",
+                                d.max.Direkt + d.max.Diffus);
     return lines;
 }
 
@@ -82,10 +79,10 @@ std::array<std::string, 11> legendLabels(const LegendData& d) {
     for (int r = 0; r < 10; ++r) {
         const double bound = (10 - r) / 10.0 * l;
         labels[static_cast<std::size_t>(r)] = strahlung
-                                                  ? format("bis %.3f %s", bound, unit)
+                                                  ? text::printfText("bis %.3f %s", bound, unit)
                                                   : "bis " + hoursAndMinutes(bound) + " " + unit;
     }
-    labels[10] = format("0 %s", unit);
+    labels[10] = text::printfText("0 %s", unit);
     return labels;
 }
 

@@ -2,28 +2,20 @@
 
 #include <cmath>
 #include <cstdio>
+#include "platform/text/printf_text.h"
 
 namespace heliaris::presentation {
 
 namespace {
 
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    const int n = std::snprintf(nullptr, 0, pattern, args...);
-    if (n <= 0)
-        return {};
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), pattern, args...);
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
 std::string placeLine(const OrtEinstellungen& ort) {
     std::string line =
-        ort.Laenge > 0.0 ? format("%s (Länge = %8.4f ö.L.", ort.Ort.c_str(), ort.Laenge)
-                         : format("%s (Länge = %8.4f w.L.", ort.Ort.c_str(), std::fabs(ort.Laenge));
-    line += ort.Breite > 0.0 ? format(", Breite = %7.4f n.B.)\n\n", ort.Breite)
-                             : format(", Breite = %8.4f s.B.)\n\n", std::fabs(ort.Breite));
+        ort.Laenge > 0.0
+            ? text::printfText("%s (Länge = %8.4f ö.L.", ort.Ort.c_str(), ort.Laenge)
+            : text::printfText("%s (Länge = %8.4f w.L.", ort.Ort.c_str(), std::fabs(ort.Laenge));
+    line += ort.Breite > 0.0
+                ? text::printfText(", Breite = %7.4f n.B.)\n\n", ort.Breite)
+                : text::printfText(", Breite = %8.4f s.B.)\n\n", std::fabs(ort.Breite));
     return line;
 }
 
@@ -47,8 +39,9 @@ std::string reportBlock(const SurfaceInfoTexts& info, const std::string& bemerku
            twoDigits(zeit.BeginnMinute) + "\n";
     out += "     Berechnungsende: " + twoDigits(zeit.EndeTag) + "." + twoDigits(zeit.EndeMonat) +
            "." + " um " + twoDigits(zeit.EndeStunde) + ":" + twoDigits(zeit.EndeMinute) + "\n";
-    out += format("    Berechnungsintervall = %i Minuten      Tagesintervall = %i Tag(e)\n\n",
-                  static_cast<int>(zeit.Intervall), static_cast<int>(zeit.TageIntervall));
+    out += text::printfText(
+        "    Berechnungsintervall = %i Minuten      Tagesintervall = %i Tag(e)\n\n",
+        static_cast<int>(zeit.Intervall), static_cast<int>(zeit.TageIntervall));
     out += "Wetterdaten:  Lufttrübung = " + info.truebung + "     Bewölkungsgrad = " + info.wolken +
            "\n\n";
     out += "Geographische Angaben:\n";
