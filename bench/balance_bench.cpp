@@ -25,6 +25,7 @@
 #include <map>
 #include <sstream>
 
+#include "gable_house.h"
 #include "heliaris/balance/bilanzierung.h"
 #include "heliaris/geometry/cleanup.h"
 #include "heliaris/geometry/shade.h"
@@ -39,15 +40,6 @@
 namespace {
 
 using namespace heliaris;
-
-std::vector<AcGePoint3dArray> house(double x, double y) {
-    const double w = 8, d = 10, h = 6, r = 9;
-    const AcGePoint3d a(x, y, 0), b(x + w, y, 0), c(x + w, y + d, 0), e(x, y + d, 0);
-    const AcGePoint3d a1(x, y, h), b1(x + w, y, h), c1(x + w, y + d, h), e1(x, y + d, h);
-    const AcGePoint3d r0(x + w / 2, y, r), r1(x + w / 2, y + d, r);
-    return {{a, b, b1, a1}, {b, c, c1, b1}, {c, e, e1, c1},   {e, a, a1, e1},
-            {a1, b1, r0},   {c1, e1, r1},   {a1, r0, r1, e1}, {b1, c1, r1, r0}};
-}
 
 // A host session with a new drawing, the service module and a settings folder of its own.
 class Session {
@@ -110,7 +102,7 @@ AcDbObjectIdArray settlement(int houses) {
                                    AcGePoint3d(110, 110, 0), AcGePoint3d(-20, 110, 0));
     geometry::cShade::appendToDb(plate, ground, "0", true);
     for (int i = 0; i < houses; ++i)
-        for (const AcGePoint3dArray& f : house((i % 5) * 18.0, (i / 5) * 22.0)) {
+        for (const AcGePoint3dArray& f : gableHouse((i % 5) * 18.0, (i / 5) * 22.0)) {
             std::unique_ptr<AcDbEntity> face =
                 std::make_unique<AcDbFace>(f[0], f[1], f[2], f.length() > 3 ? f[3] : f[2]);
             AcDbObjectId id;

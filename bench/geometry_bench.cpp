@@ -11,20 +11,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "gable_house.h"
 #include "heliaris/geometry/surface_shading.h"
 
 namespace {
 
 using namespace heliaris::geometry;
-
-std::vector<AcGePoint3dArray> house(double x, double y) {
-    const double w = 8, d = 10, h = 6, r = 9;
-    const AcGePoint3d a(x, y, 0), b(x + w, y, 0), c(x + w, y + d, 0), e(x, y + d, 0);
-    const AcGePoint3d a1(x, y, h), b1(x + w, y, h), c1(x + w, y + d, h), e1(x, y + d, h);
-    const AcGePoint3d r0(x + w / 2, y, r), r1(x + w / 2, y + d, r);
-    return {{a, b, b1, a1}, {b, c, c1, b1}, {c, e, e1, c1},   {e, a, a1, e1},
-            {a1, b1, r0},   {c1, e1, r1},   {a1, r0, r1, e1}, {b1, c1, r1, r0}};
-}
 
 cad::PlanarRegion regionOf(const AcGePoint3dArray& outline) {
     const AcDb3dPolyline pl(outline, true);
@@ -37,7 +29,7 @@ void BM_SettlementShadows(benchmark::State& state) {
     std::vector<AcGePoint3dArray> faces;
     for (int i = 0; i < 20; ++i)
         for (int j = 0; j < 10; ++j)
-            for (auto& f : house(i * 15.0, j * 18.0))
+            for (auto& f : gableHouse(i * 15.0, j * 18.0))
                 faces.push_back(f);
     cShadowCasterList list;
     for (const auto& f : faces)
