@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libgeos-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libcairo2-dev python3 python3-ezdxf)
+          libcairo2-dev python3 python3-ezdxf ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
