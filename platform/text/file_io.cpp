@@ -20,35 +20,6 @@ FileResult failure(std::string message) {
     return {false, std::move(message)};
 }
 
-// Closes a descriptor and removes the temporary file unless released.
-class TempFile {
-  public:
-    TempFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        if (!released_) {
-            ::unlink(path_.c_str());
-        }
-    }
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    bool close() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc == 0;
-    }
-    void release() { released_ = true; }
-
-  private:
-    int fd_;
-    std::string path_;
-    bool released_ = false;
-};
-
 }  // namespace
 
 FileResult readWholeFile(const std::filesystem::path& path, std::string& bytes) {
@@ -77,41 +48,107 @@ FileResult readWholeFile(const std::filesystem::path& path, std::string& bytes) 
 }
 
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    std::string pattern = target.string() + ".tmp-XXXXXX";
+    AtomicFile file(target);
+    file.write(bytes);
+    return file.commit();
+}
+
+namespace {
+constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+}  // namespace
+
+AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
+    std::string pattern = target_.string() + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        return failure("Datei " + quoted(target) +
-                       " kann nicht geschrieben werden (temporäre Datei): " + std::strerror(errno));
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) {
+        fail("Datei " + quoted(target_) +
+             " kann nicht geschrieben werden (temporäre Datei): " + std::strerror(errno));
+        return;
     }
-    TempFile temp(fd, name.data());
-
+    tempPath_ = name.data();
     struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    ::fchmod(temp.fd(), mode);
+    const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    ::fchmod(fd_, mode);
+    buffer_.reserve(kBufferSize);
+}
 
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    if (!committed_ && !tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+    }
+}
+
+void AtomicFile::fail(std::string message) {
+    if (message_.empty()) {
+        message_ = std::move(message);
+    }
+}
+
+void AtomicFile::write(std::string_view bytes) {
+    if (!ok()) {
+        return;
+    }
+    if (buffer_.size() + bytes.size() > kBufferSize && !flush()) {
+        return;
+    }
+    if (bytes.size() >= kBufferSize) {
+        writeOut(bytes);
+        return;
+    }
+    buffer_.append(bytes);
+}
+
+bool AtomicFile::flush() {
+    if (!writeOut(buffer_)) {
+        return false;
+    }
+    buffer_.clear();
+    return true;
+}
+
+bool AtomicFile::writeOut(std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(temp.fd(), bytes.data() + written, bytes.size() - written);
+        const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return failure("Datei " + quoted(target) +
-                           " kann nicht geschrieben werden: " + std::strerror(errno));
+            fail("Datei " + quoted(target_) +
+                 " kann nicht geschrieben werden: " + std::strerror(errno));
+            return false;
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(temp.fd()) != 0 || !temp.close()) {
-        return failure("Datei " + quoted(target) +
-                       " kann nicht vollständig geschrieben werden: " + std::strerror(errno));
+    return true;
+}
+
+FileResult AtomicFile::commit() {
+    if (committed_) {
+        return {true, {}};
     }
-    if (std::rename(temp.path().c_str(), target.c_str()) != 0) {
-        return failure("Datei " + quoted(target) +
-                       " kann nicht ersetzt werden: " + std::strerror(errno));
+    if (ok() && flush()) {
+        const bool synced = ::fsync(fd_) == 0;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!synced || !closed) {
+            fail("Datei " + quoted(target_) +
+                 " kann nicht vollständig geschrieben werden: " + std::strerror(errno));
+        } else if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+            fail("Datei " + quoted(target_) +
+                 " kann nicht ersetzt werden: " + std::strerror(errno));
+        } else {
+            committed_ = true;
+        }
     }
-    temp.release();
+    if (!ok()) {
+        return failure(message_);
+    }
     return {true, {}};
 }
 

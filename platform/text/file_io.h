@@ -21,4 +21,35 @@ FileResult readWholeFile(const std::filesystem::path& path, std::string& bytes);
 // temporary file is removed. An existing target keeps its permission bits.
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// The same for a file made piece by piece: write() appends to the temporary file (through a buffer
+// of a few hundred kilobytes, so that memory stays small whatever the size of the file), commit()
+// flushes it to disk and renames it over the target. Destroyed without a successful commit(), it
+// removes the temporary file and leaves the target as it was. After the first failure write() does
+// nothing and commit() returns that failure.
+class AtomicFile {
+  public:
+    explicit AtomicFile(std::filesystem::path target);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+
+    bool ok() const { return message_.empty(); }
+    const std::string& message() const { return message_; }
+
+    void write(std::string_view bytes);
+    FileResult commit();
+
+  private:
+    bool flush();
+    bool writeOut(std::string_view bytes);
+    void fail(std::string message);
+
+    std::filesystem::path target_;
+    std::string tempPath_;
+    int fd_ = -1;
+    bool committed_ = false;
+    std::string buffer_;
+    std::string message_;
+};
+
 }  // namespace text

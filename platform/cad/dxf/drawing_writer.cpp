@@ -12,6 +12,43 @@ namespace cad::dxf {
 
 namespace {
 
+// Where the writer puts the file: sections in memory, or a file stream.
+class TagSink {
+  public:
+    virtual ~TagSink() = default;
+    virtual void header(const Header& header) = 0;
+    virtual void beginSection(std::string_view name) = 0;
+    virtual void tags(std::span<const Tag> tags) = 0;
+    virtual void endSection() = 0;
+};
+
+class FileSink final : public TagSink {
+  public:
+    void header(const Header& header) override { file.header = header; }
+    void beginSection(std::string_view name) override {
+        file.sections.push_back({std::string(name), 0, {}});
+    }
+    void tags(std::span<const Tag> tags) override {
+        auto& into = file.sections.back().tags;
+        into.insert(into.end(), tags.begin(), tags.end());
+    }
+    void endSection() override {}
+
+    DxfFile file;
+};
+
+class StreamSink final : public TagSink {
+  public:
+    explicit StreamSink(DxfFileStream& stream) : stream_(stream) {}
+    void header(const Header& header) override { stream_.header(header); }
+    void beginSection(std::string_view name) override { stream_.beginSection(name); }
+    void tags(std::span<const Tag> tags) override { stream_.tags(tags); }
+    void endSection() override { stream_.endSection(); }
+
+  private:
+    DxfFileStream& stream_;
+};
+
 class Writer {
   public:
     explicit Writer(const AcDbDatabase& db) : db_(db) {
@@ -32,7 +69,8 @@ class Writer {
         }
     }
 
-    DxfFile write();
+    // Writes the whole file into `sink`, one object at a time.
+    void write(TagSink& sink);
 
   private:
     void bump(AcDbHandle h) { nextHandle_ = std::max(nextHandle_, h.value() + 1); }
@@ -40,11 +78,19 @@ class Writer {
     std::uint64_t handleOr(AcDbHandle h) { return h.isNull() ? newHandle() : h.value(); }
 
     void collectMissingNames();
-    void writeHeader(DxfFile& file);
-    void writeTables(Section& s);
-    void writeBlocks(Section& s);
-    void writeEntities(Section& s);
-    void writeObjects(Section& s);
+    // The handles the file will give out beyond those of the drawing: the header comes first,
+    // and its handle seed must lie above every handle written after it.
+    std::uint64_t countNewHandles() const;
+    Header header(std::uint64_t handSeed) const;
+    void writeTables();
+    void writeBlocks();
+    void writeEntities();
+    void writeObjects();
+    // Hands the tags made so far to the sink.
+    void flush() {
+        sink_->tags(out_);
+        out_.clear();
+    }
 
     // One object: type, handle, extension dictionary and reactors, owner, data, Xdata.
     void writeObject(std::vector<Tag>& out, const AcDbObject& o, const std::string& type,
@@ -53,6 +99,8 @@ class Writer {
     void writeXdata(std::vector<Tag>& out, const AcDbObject& o);
 
     const AcDbDatabase& db_;
+    TagSink* sink_ = nullptr;
+    std::vector<Tag> out_;  // the tags of the object being written
     std::uint64_t nextHandle_ = 1;
     // Layers and applications named by objects but missing from their tables: written with new
     // handles so that the file is complete.
@@ -129,7 +177,31 @@ void Writer::writeEntity(std::vector<Tag>& out, const AcDbEntity& e) {
     out.push_back(Tag::text(8, e.layer()));
 }
 
-void Writer::writeHeader(DxfFile& file) {
+std::uint64_t Writer::countNewHandles() const {
+    std::uint64_t n = missingLayers_.size() + missingApps_.size();
+    const auto unset = [](AcDbHandle h) { return h.isNull() ? 1U : 0U; };
+    auto countEntities = [&](const AcDbBlockTableRecord& btr) {
+        for (const AcDbObjectId& eid : btr.entityIds())
+            if (auto* pl = AcDbHeavyPolyline::cast(db_.objectAt(eid))) {
+                for (const auto& v : pl->vertexRecords())
+                    n += unset(v.handle);
+                n += unset(pl->seqendHandle());
+            }
+    };
+    if (const AcDbSymbolTable* bt = db_.table("BLOCK_RECORD"))
+        for (const AcDbObjectId& bid : bt->recordIds())
+            if (const auto* btr = AcDbBlockTableRecord::cast(db_.objectAt(bid))) {
+                n += unset(btr->beginHandle()) + unset(btr->endHandle());
+                if (!btr->isLayout())
+                    countEntities(*btr);
+            }
+    for (const AcDbObjectId& space : {db_.modelSpaceId(), db_.paperSpaceId()})
+        if (const auto* btr = AcDbBlockTableRecord::cast(db_.objectAt(space)))
+            countEntities(*btr);
+    return n;
+}
+
+Header Writer::header(std::uint64_t handSeed) const {
     Header header;
     for (const AcDbHeaderVariable& v : db_.headerVariables()) {
         std::vector<Tag> tags;
@@ -140,17 +212,17 @@ void Writer::writeHeader(DxfFile& file) {
     header.setDwgCodePage("ANSI_1252");
     if (!header.find("$INSUNITS"))
         header.setInsUnits(6);
-    header.setHandSeed(nextHandle_);
-    file.header = std::move(header);
+    header.setHandSeed(handSeed);
+    return header;
 }
 
-void Writer::writeTables(Section& s) {
+void Writer::writeTables() {
     for (const AcDbObjectId& tid : db_.tableIds()) {
         const auto* table = AcDbSymbolTable::cast(db_.objectAt(tid));
         if (!table)
             continue;
         const std::string& name = table->tableName();
-        std::vector<Tag>& out = s.tags;
+        std::vector<Tag>& out = out_;
         out.push_back(Tag::text(0, "TABLE"));
         out.push_back(Tag::text(2, name));
         out.push_back(Tag::handle(5, tid.handle().value()));
@@ -162,6 +234,7 @@ void Writer::writeTables(Section& s) {
         for (const AcDbObjectId& rid : table->recordIds()) {
             const AcDbObject* rec = db_.objectAt(rid);
             writeObject(out, *rec, name, handleCode);
+            flush();
         }
         auto addRecord = [&](AcDbSymbolTableRecord& rec) {
             out.push_back(Tag::text(0, name));
@@ -184,14 +257,15 @@ void Writer::writeTables(Section& s) {
                 addRecord(rec);
             }
         out.push_back(Tag::text(0, "ENDTAB"));
+        flush();
     }
 }
 
-void Writer::writeBlocks(Section& s) {
+void Writer::writeBlocks() {
     const AcDbSymbolTable* bt = db_.table("BLOCK_RECORD");
     if (!bt)
         return;
-    std::vector<Tag>& out = s.tags;
+    std::vector<Tag>& out = out_;
     for (const AcDbObjectId& bid : bt->recordIds()) {
         const auto* btr = AcDbBlockTableRecord::cast(db_.objectAt(bid));
         if (!btr)
@@ -212,8 +286,10 @@ void Writer::writeBlocks(Section& s) {
         appendTags(btr->beginUnmodelled(), out);
         // Model and paper space keep their entities in the ENTITIES section.
         if (!btr->isLayout())
-            for (const AcDbObjectId& eid : btr->entityIds())
+            for (const AcDbObjectId& eid : btr->entityIds()) {
                 writeEntity(out, *AcDbEntity::cast(db_.objectAt(eid)));
+                flush();
+            }
         out.push_back(Tag::text(0, "ENDBLK"));
         out.push_back(Tag::handle(5, handleOr(btr->endHandle())));
         out.push_back(Tag::handle(330, bid.handle().value()));
@@ -222,23 +298,28 @@ void Writer::writeBlocks(Section& s) {
             out.push_back(Tag::integer(67, 1));
         out.push_back(Tag::text(8, btr->beginLayer()));
         out.push_back(Tag::text(100, "AcDbBlockEnd"));
+        flush();
     }
 }
 
-void Writer::writeEntities(Section& s) {
+void Writer::writeEntities() {
     for (const AcDbObjectId& space : {db_.modelSpaceId(), db_.paperSpaceId()}) {
         const auto* btr = AcDbBlockTableRecord::cast(db_.objectAt(space));
         if (!btr)
             continue;
-        for (const AcDbObjectId& eid : btr->entityIds())
-            writeEntity(s.tags, *AcDbEntity::cast(db_.objectAt(eid)));
+        for (const AcDbObjectId& eid : btr->entityIds()) {
+            writeEntity(out_, *AcDbEntity::cast(db_.objectAt(eid)));
+            flush();
+        }
     }
 }
 
-void Writer::writeObjects(Section& s) {
+void Writer::writeObjects() {
     const AcDbObject* root = db_.objectAt(db_.namedObjectsDictionaryId());
-    if (root)
-        writeObject(s.tags, *root, "DICTIONARY");
+    if (root) {
+        writeObject(out_, *root, "DICTIONARY");
+        flush();
+    }
     for (const AcDbObjectId& id : db_.allObjectIds()) {
         const AcDbObject* o = db_.objectAt(id);
         if (o == root || o->isErased() || AcDbEntity::cast(o) || AcDbSymbolTable::cast(o) ||
@@ -248,48 +329,58 @@ void Writer::writeObjects(Section& s) {
         const AcDbObject* owner = db_.objectAt(o->ownerId());
         if (owner && owner->isErased())
             continue;
-        writeObject(s.tags, *o, codec::dxfTypeOf(*o));
+        writeObject(out_, *o, codec::dxfTypeOf(*o));
+        flush();
     }
 }
 
-DxfFile Writer::write() {
+void Writer::write(TagSink& sink) {
+    sink_ = &sink;
     collectMissingNames();
-    DxfFile file;
-    Section tables{"TABLES", 0, {}}, blocks{"BLOCKS", 0, {}}, entities{"ENTITIES", 0, {}},
-        objects{"OBJECTS", 0, {}}, classes{"CLASSES", 0, {}};
-    writeTables(tables);
-    writeBlocks(blocks);
-    writeEntities(entities);
-    writeObjects(objects);
-    writeHeader(file);  // last: the handle seed is known only now
+    sink.header(header(nextHandle_ + countNewHandles()));
     // Sections kept as read: the classes, and a thumbnail after the objects. The binary modeler
     // data of newer versions has no place in the version written.
-    auto kept = [&](const std::string& name, Section& into) {
+    auto kept = [&](const std::string& name) {
+        bool found = false;
         for (const AcDbHeaderVariable& k : db_.keptSections())
-            if (k.name == name)
-                appendTags(k.values, into.tags);
+            if (k.name == name) {
+                if (!found)
+                    sink.beginSection(name);
+                found = true;
+                appendTags(k.values, out_);
+                flush();
+            }
+        return found;
     };
-    kept("CLASSES", classes);
-    Section thumbnail{"THUMBNAILIMAGE", 0, {}};
-    kept("THUMBNAILIMAGE", thumbnail);
-    file.sections.push_back(std::move(classes));
-    file.sections.push_back(std::move(tables));
-    file.sections.push_back(std::move(blocks));
-    file.sections.push_back(std::move(entities));
-    file.sections.push_back(std::move(objects));
-    if (!thumbnail.tags.empty())
-        file.sections.push_back(std::move(thumbnail));
-    return file;
+    if (!kept("CLASSES"))
+        sink.beginSection("CLASSES");
+    sink.endSection();
+    const auto section = [&](std::string_view name, void (Writer::*part)()) {
+        sink.beginSection(name);
+        (this->*part)();
+        sink.endSection();
+    };
+    section("TABLES", &Writer::writeTables);
+    section("BLOCKS", &Writer::writeBlocks);
+    section("ENTITIES", &Writer::writeEntities);
+    section("OBJECTS", &Writer::writeObjects);
+    if (kept("THUMBNAILIMAGE"))
+        sink.endSection();
 }
 
 }  // namespace
 
 DxfFile drawingToFile(const AcDbDatabase& db) {
-    return Writer(db).write();
+    FileSink sink;
+    Writer(db).write(sink);
+    return std::move(sink.file);
 }
 
 WriteResult saveDrawing(const AcDbDatabase& db, const std::filesystem::path& path) {
-    return writeDxfFile(drawingToFile(db), path);
+    DxfFileStream stream(path, Encoding::Cp1252);
+    StreamSink sink(stream);
+    Writer(db).write(sink);
+    return stream.finish();
 }
 
 }  // namespace cad::dxf

@@ -91,12 +91,61 @@ bool TagWriter::write(int code, std::string_view utf8) {
     return true;
 }
 
-WriteResult writeDxf(const DxfFile& file, std::string& out, const WriteOptions& options) {
+namespace {
+
+// " (Abschnitt ENTITIES, gelesen aus Zeile 12)": where a tag that cannot be written came from.
+std::string where(std::string_view section, const Tag& tag) {
+    std::string text = " (Abschnitt " + std::string(section);
+    if (tag.line() > 0) {
+        text += ", gelesen aus Zeile " + std::to_string(tag.line());
+    }
+    return text + ")";
+}
+
+// The HEADER section; an empty text when it is written, else why not.
+std::string writeHeader(TagWriter& writer, const Header& header, Encoding encoding) {
+    writer.write(code::kStructure, "SECTION");
+    writer.write(code::kName, section::kHeader);
+    for (const HeaderVariable& variable : header.variables()) {
+        if (!writer.write(code::kVariableName, variable.name)) {
+            return writer.error() + " (Kopfvariable)";
+        }
+        const bool fixCodepage = encoding == Encoding::Cp1252 && variable.name == "$DWGCODEPAGE" &&
+                                 variable.values.size() == 1 &&
+                                 variable.values.front().type() == ValueType::String;
+        if (fixCodepage) {
+            writer.write(variable.values.front().code(), "ANSI_1252");
+        } else if (!writer.write(variable.values)) {
+            return writer.error() + " (Kopfvariable " + variable.name + ")";
+        }
+    }
+    writer.write(code::kStructure, "ENDSEC");
+    return {};
+}
+
+// The tags of one section; an empty text when they are written, else why not.
+std::string writeSectionTags(TagWriter& writer, std::string_view section,
+                             std::span<const Tag> tags) {
+    for (const Tag& tag : tags) {
+        if (!writer.write(tag)) {
+            return writer.error() + where(section, tag);
+        }
+    }
+    return {};
+}
+
+Encoding encodingOf(const DxfFile& file, const WriteOptions& options) {
     std::string codepage;
     if (file.header) {
         codepage = file.header->dwgCodePage().value_or("");
     }
-    const Encoding encoding = options.encoding.value_or(encodingFor(file.acadVer(), codepage));
+    return options.encoding.value_or(encodingFor(file.acadVer(), codepage));
+}
+
+}  // namespace
+
+WriteResult writeDxf(const DxfFile& file, std::string& out, const WriteOptions& options) {
+    const Encoding encoding = encodingOf(file, options);
     TagWriter writer(out, encoding, options.lineEnding);
 
     std::size_t estimate = 64;
@@ -105,46 +154,23 @@ WriteResult writeDxf(const DxfFile& file, std::string& out, const WriteOptions& 
     }
     out.reserve(out.size() + estimate);
 
-    const auto where = [](std::string_view section, const Tag& tag) {
-        std::string text = " (Abschnitt " + std::string(section);
-        if (tag.line() > 0) {
-            text += ", gelesen aus Zeile " + std::to_string(tag.line());
-        }
-        return text + ")";
-    };
-
     for (const Tag& comment : file.leadingComments) {
         if (!writer.write(comment)) {
             return failure(writer.error());
         }
     }
     if (file.header) {
-        writer.write(code::kStructure, "SECTION");
-        writer.write(code::kName, section::kHeader);
-        for (const HeaderVariable& variable : file.header->variables()) {
-            if (!writer.write(code::kVariableName, variable.name)) {
-                return failure(writer.error() + " (Kopfvariable)");
-            }
-            const bool fixCodepage =
-                encoding == Encoding::Cp1252 && variable.name == "$DWGCODEPAGE" &&
-                variable.values.size() == 1 && variable.values.front().type() == ValueType::String;
-            if (fixCodepage) {
-                writer.write(variable.values.front().code(), "ANSI_1252");
-            } else if (!writer.write(variable.values)) {
-                return failure(writer.error() + " (Kopfvariable " + variable.name + ")");
-            }
+        if (std::string e = writeHeader(writer, *file.header, encoding); !e.empty()) {
+            return failure(e);
         }
-        writer.write(code::kStructure, "ENDSEC");
     }
     for (const Section& section : file.sections) {
         if (!writer.write(code::kStructure, "SECTION") ||
             !writer.write(code::kName, section.name)) {
             return failure(writer.error() + " (Abschnittsname)");
         }
-        for (const Tag& tag : section.tags) {
-            if (!writer.write(tag)) {
-                return failure(writer.error() + where(section.name, tag));
-            }
+        if (std::string e = writeSectionTags(writer, section.name, section.tags); !e.empty()) {
+            return failure(e);
         }
         writer.write(code::kStructure, "ENDSEC");
     }
@@ -154,11 +180,89 @@ WriteResult writeDxf(const DxfFile& file, std::string& out, const WriteOptions& 
 
 WriteResult writeDxfFile(const DxfFile& file, const std::filesystem::path& path,
                          const WriteOptions& options) {
-    std::string bytes;
-    if (WriteResult r = writeDxf(file, bytes, options); !r.ok) {
-        return r;
+    DxfFileStream stream(path, encodingOf(file, options), options.lineEnding);
+    stream.comments(file.leadingComments);
+    if (file.header) {
+        stream.header(*file.header);
     }
-    const text::FileResult written = text::writeFileAtomically(path, bytes);
+    for (const Section& section : file.sections) {
+        stream.beginSection(section.name);
+        stream.tags(section.tags);
+        stream.endSection();
+    }
+    return stream.finish();
+}
+
+namespace {
+constexpr std::size_t kStreamChunk = std::size_t{1} << 16;
+}  // namespace
+
+DxfFileStream::DxfFileStream(const std::filesystem::path& path, Encoding encoding,
+                             LineEnding lineEnding)
+    : file_(path), encoding_(encoding), writer_(buffer_, encoding, lineEnding) {
+    buffer_.reserve(kStreamChunk * 2);
+}
+
+void DxfFileStream::drain(bool always) {
+    if (always || buffer_.size() >= kStreamChunk) {
+        file_.write(buffer_);
+        buffer_.clear();
+    }
+}
+
+void DxfFileStream::comments(std::span<const Tag> tags) {
+    if (!ok()) {
+        return;
+    }
+    if (!writer_.write(tags)) {
+        error_ = writer_.error();
+    }
+    drain(false);
+}
+
+void DxfFileStream::header(const Header& header) {
+    if (!ok()) {
+        return;
+    }
+    error_ = writeHeader(writer_, header, encoding_);
+    drain(false);
+}
+
+void DxfFileStream::beginSection(std::string_view name) {
+    if (!ok()) {
+        return;
+    }
+    section_ = name;
+    if (!writer_.write(code::kStructure, "SECTION") || !writer_.write(code::kName, name)) {
+        error_ = writer_.error() + " (Abschnittsname)";
+    }
+}
+
+void DxfFileStream::tags(std::span<const Tag> tags) {
+    if (!ok()) {
+        return;
+    }
+    error_ = writeSectionTags(writer_, section_, tags);
+    drain(false);
+}
+
+void DxfFileStream::endSection() {
+    if (!ok()) {
+        return;
+    }
+    writer_.write(code::kStructure, "ENDSEC");
+    drain(false);
+}
+
+WriteResult DxfFileStream::finish() {
+    if (ok()) {
+        writer_.write(code::kStructure, "EOF");
+        drain(true);
+    }
+    if (!error_.empty()) {
+        return failure(error_);
+    }
+    const text::FileResult written = file_.commit();
     if (!written.ok) {
         return failure(written.message);
     }

@@ -8,6 +8,7 @@
 #include "platform/cad/dxf/encoding.h"
 #include "platform/cad/dxf/sections.h"
 #include "platform/cad/dxf/tag.h"
+#include "platform/text/file_io.h"
 
 // Writing tags and whole files as ASCII DXF.
 namespace cad::dxf {
@@ -59,5 +60,36 @@ WriteResult writeDxf(const DxfFile& file, std::string& out, const WriteOptions& 
 // Writes to a temporary file beside `path` and renames it over `path` only when complete.
 WriteResult writeDxfFile(const DxfFile& file, const std::filesystem::path& path,
                          const WriteOptions& options = {});
+
+// A DXF file written while its tags are made: the header, then each section's tags in pieces of
+// any size, then finish(). The text goes to a temporary file beside the target through a small
+// buffer, so a file of any size costs little memory; finish() puts EOF and replaces the target
+// only when everything was written. After the first failure every call does nothing and
+// finish() reports that failure; a stream dropped before finish() leaves the target as it was.
+class DxfFileStream {
+  public:
+    DxfFileStream(const std::filesystem::path& path, Encoding encoding,
+                  LineEnding lineEnding = LineEnding::CrLf);
+
+    bool ok() const { return error_.empty() && file_.ok(); }
+
+    void comments(std::span<const Tag> tags);
+    // The HEADER section; for a Windows-1252 file $DWGCODEPAGE is written as ANSI_1252.
+    void header(const Header& header);
+    void beginSection(std::string_view name);
+    void tags(std::span<const Tag> tags);
+    void endSection();
+    WriteResult finish();
+
+  private:
+    void drain(bool always);
+
+    text::AtomicFile file_;
+    std::string buffer_;
+    Encoding encoding_;
+    TagWriter writer_;
+    std::string section_;
+    std::string error_;
+};
 
 }  // namespace cad::dxf

@@ -1,16 +1,17 @@
 #include "sat_writer.h"
 
-#include <cstdio>
+#include <charconv>
 #include <ctime>
 
 namespace cad {
 
 namespace {
 
+// The shortest text that reads back to the same double.
 std::string number(double v) {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v == 0.0 ? 0.0 : v);  // no "-0"
-    return buffer;
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v == 0.0 ? 0.0 : v);  // no "-0"
+    return std::string(buffer, r.ptr);
 }
 
 std::string triple(const AcGePoint3d& p) {

@@ -15,8 +15,9 @@ struct SatWriteOptions {
 
 // The ACIS text (version 700) of a region: one body, one lump/shell/face per polygon on a
 // plane-surface, one loop per boundary with a straight edge per side. Coordinates are world
-// coordinates written with 17 significant digits. One string per SAT line, without line ends,
-// from the version line to "End-of-ACIS-data". An empty region gives a body without lumps.
+// coordinates written in the shortest form that reads back exactly. One string per SAT line,
+// without line ends, from the version line to "End-of-ACIS-data". An empty region gives a body
+// without lumps.
 std::vector<std::string> satLinesFromRegion(const PlanarRegion& region,
                                             const SatWriteOptions& options = {});
 

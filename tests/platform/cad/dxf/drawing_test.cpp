@@ -1,6 +1,7 @@
 // Drawings through DXF files: our files checked by ezdxf, ezdxf's files read by us.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "dxf_text.h"
@@ -14,6 +15,7 @@
 #include "platform/cad/core/region.h"
 #include "platform/cad/core/text.h"
 #include "platform/cad/dxf/drawing_io.h"
+#include "platform/cad/dxf/handle_check.h"
 
 namespace {
 
@@ -235,6 +237,43 @@ TEST(Drawing, OurFileIsReadBackEqualAndEzdxfAuditsIt) {
     EXPECT_NE(dump.output.find("Größe über Straße ÄÖÜ ß € 漢字"), std::string::npos) << dump.output;
     EXPECT_NE(dump.output.find("\"Köln\""), std::string::npos);
     EXPECT_NE(dump.output.find("1234.5"), std::string::npos);
+}
+
+// The save streams the file while it is made: the bytes are those of the file made whole in
+// memory, handles given out while writing (vertices, missing layers) stay below the handle seed
+// of the header written first, and a save that fails late keeps the old file and leaves nothing.
+TEST(Drawing, StreamedSaveEqualsTheWholeFileAndFailsWithoutTrace) {
+    dxftest::ScratchDir dir;
+    const auto target = dir / "zeichnung.dxf";
+    auto db = makeDrawing();
+    auto poly = std::make_unique<AcDb3dPolyline>(
+        AcGePoint3dArray{{0, 0, 0}, {1, 0, 0}, {1, 1, 2}, {0, 1, 2}}, true);
+    poly->setLayer("Nicht in der Tabelle");
+    db->modelSpace()->appendAcDbEntity(std::move(poly));
+    ASSERT_TRUE(saveDrawing(*db, target).ok);
+    const std::string saved = dxftest::readBytes(target);
+
+    std::string whole;
+    ASSERT_TRUE(cad::dxf::writeDxf(cad::dxf::drawingToFile(*db), whole).ok);
+    EXPECT_EQ(saved, whole);
+    const cad::dxf::ReadResult tags = cad::dxf::readDxf(saved);
+    ASSERT_TRUE(tags.ok());
+    ASSERT_TRUE(tags.file->header->handSeed());
+    EXPECT_GT(*tags.file->header->handSeed(), cad::dxf::largestHandle(*tags.file));
+    EXPECT_TRUE(loadDrawing(target, ReadMode::Strict).ok());
+
+    // The last entity carries a value no file can hold.
+    auto line = std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 1));
+    line->setXdata("QENT_Heliaris_Referenz",
+                   {cad::TypedValue::real(1040, std::numeric_limits<double>::quiet_NaN())});
+    db->modelSpace()->appendAcDbEntity(std::move(line));
+    const cad::dxf::WriteResult failed = saveDrawing(*db, target);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.message.find("keine endliche Zahl"), std::string::npos) << failed.message;
+    EXPECT_EQ(dxftest::readBytes(target), saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 // Faults of a file: the strict reader refuses it with the line, the recovering one repairs and

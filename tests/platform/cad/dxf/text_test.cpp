@@ -75,6 +75,44 @@ TEST(FileIo, AtomicWriteReplacesTheTargetAndLeavesNoTemporaryFile) {
     EXPECT_EQ(back, "new contents");
 }
 
+TEST(FileIo, FileWrittenInPiecesIsExactAndOnlyReplacesTheTargetOnCommit) {
+    dxftest::ScratchDir dir;
+    const auto target = dir / "a.txt";
+    dxftest::writeBytes(target, "old");
+    // Pieces far smaller and far larger than the buffer, in turn.
+    std::string expected;
+    {
+        text::AtomicFile file(target);
+        for (int i = 0; i < 200; ++i) {
+            const std::string piece(i % 7 == 0 ? 300'000 + i : 1 + i % 13, char('a' + i % 26));
+            file.write(piece);
+            expected += piece;
+        }
+        ASSERT_TRUE(file.ok()) << file.message();
+        EXPECT_EQ(dxftest::readBytes(target), "old");  // nothing replaced before the commit
+        const text::FileResult r = file.commit();
+        ASSERT_TRUE(r.ok) << r.message;
+    }
+    EXPECT_EQ(dxftest::readBytes(target), expected);
+
+    {
+        text::AtomicFile dropped(target);
+        dropped.write(std::string(1'000'000, 'x'));
+    }  // dropped without a commit
+    EXPECT_EQ(dxftest::readBytes(target), expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    text::AtomicFile nowhere(dir / "no" / "x.txt");
+    nowhere.write("x");
+    EXPECT_FALSE(nowhere.ok());
+    const text::FileResult failed = nowhere.commit();
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.message.find("kann nicht geschrieben werden"), std::string::npos)
+        << failed.message;
+}
+
 TEST(FileIo, FailedWriteKeepsWhatWasThere) {
     dxftest::ScratchDir dir;
     // The target is a folder with contents: the rename must fail and leave it intact.
