@@ -25,12 +25,17 @@
 
 namespace {
 
-void connectDrawingFiles(cad::editor::DrawingFiles& files) {
+// Drawings are opened as CAD programs open them: a file the strict reader refuses is read by the
+// recovering one, and what it repaired is listed on the command line.
+void connectDrawingFiles(cad::editor::Session& session) {
+    cad::editor::DrawingFiles& files = session.files();
 #ifdef HELIARIS_HAS_DXF
-    files.load = [](const std::filesystem::path& path, std::string& error) {
-        cad::dxf::LoadResult r = cad::dxf::loadDrawing(path);
+    files.load = [&session](const std::filesystem::path& path, std::string& error) {
+        cad::dxf::LoadResult r = cad::dxf::openDrawing(path);
         if (!r.ok())
             error = r.errorMessage();
+        for (const std::string& line : cad::dxf::auditLines(r, path))
+            session.print(line);
         return std::move(r.db);
     };
     files.save = [](const AcDbDatabase& db, const std::filesystem::path& path, std::string& error) {
@@ -41,6 +46,7 @@ void connectDrawingFiles(cad::editor::DrawingFiles& files) {
     };
 #else
     (void)files;
+    (void)session;
 #endif
 }
 
@@ -82,7 +88,7 @@ int run(const app::Options& options) {
 #endif
     }
     session.setFrontEnd(frontEnd.get());
-    connectDrawingFiles(session.files());
+    connectDrawingFiles(session);
     cad::api::Host host(session);
 
     cad::editor::Document* doc = nullptr;

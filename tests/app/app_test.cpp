@@ -112,4 +112,34 @@ TEST_F(HostProgram, OpensADrawingAndSummarisesIt) {
     EXPECT_NE(missing.exitCode, 0);
 }
 
+// A file the strict reader refuses is opened by the recovering one, which lists its repairs;
+// the drawing then saves into a file that opens without repairs. What is not a drawing at all
+// stays refused.
+TEST_F(HostProgram, OpensADamagedDrawingWithAnAuditAndSavesItSound) {
+    const fs::path damaged = dir_ / "beschaedigt.dxf", saved = dir_ / "gesichert.dxf";
+    std::ofstream(damaged) << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                              "0\nSECTION\n2\nENTITIES\n"
+                              "0\nLINE\n5\n1A\n8\nWand\n10\n0\n20\n0\n30\n0\n11\n4\n21\n0\n31\n0\n"
+                              "0\nLINE\n5\n1A\n8\nWand\n10\n0\n20\n0\n30\n0\n11\n0\n21\n3\n31\n0\n"
+                              "0\nENDSEC\n0\nEOF\n";
+    const Outcome o = run("", damaged.string() + " --save " + saved.string());
+    ASSERT_EQ(o.exitCode, 0) << o.transcript;
+    EXPECT_NE(o.transcript.find("Zeichnung „beschaedigt.dxf“ ist beschädigt und wurde "
+                                "wiederhergestellt:\n  DXF-Reparatur in Zeile 33: Handle 1A von "
+                                "Objekt LINE ist schon vergeben; neues Handle vergeben\n1 Fehler "
+                                "behoben."),
+              std::string::npos)
+        << o.transcript;
+    const cad::dxf::LoadResult r = cad::dxf::loadDrawing(saved);
+    ASSERT_TRUE(r.ok()) << r.errorMessage();
+    EXPECT_EQ(r.db->modelSpace()->entityIds().size(), 2u);
+
+    const fs::path fragment = dir_ / "bruchstueck.dxf";
+    std::ofstream(fragment) << "0\nPOINT\n10\n1\n20\n1\n0\nEOF\n";
+    const Outcome refused = run("", fragment.string());
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.transcript.find("DXF-Fehler in Zeile 1"), std::string::npos)
+        << refused.transcript;
+}
+
 }  // namespace

@@ -49,16 +49,23 @@ void replayUnmodelled(const AcDbObject& o, Out& out, std::string_view skip) {
     }
 }
 
-// Records an item the kind does not model, under the subclass it came in.
-void keepUnknown(AcDbObject& o, const TypedValue& v, const std::string& subclass) {
+// Starts a subclass among the items the kind does not model, unless it is the last one begun.
+void keepMarker(AcDbObject& o, const std::string& subclass) {
     TypedValueList& extra = o.unmodelled();
     std::string_view last;
-    for (const TypedValue& e : extra)
-        if (e.code == 100 && e.asText())
-            last = *e.asText();
+    for (auto it = extra.rbegin(); it != extra.rend(); ++it)
+        if (it->code == 100 && it->asText()) {
+            last = *it->asText();
+            break;
+        }
     if (last != subclass)
         extra.push_back(TypedValue::text(100, subclass));
-    extra.push_back(v);
+}
+
+// Records an item the kind does not model, under the subclass it came in.
+void keepUnknown(AcDbObject& o, const TypedValue& v, const std::string& subclass) {
+    keepMarker(o, subclass);
+    o.unmodelled().push_back(v);
 }
 
 }  // namespace
@@ -111,8 +118,13 @@ bool decode(AcDbObject& object, const TypedValueList& data, AcDbDatabase* db, Pr
     const std::string mainMarker = c ? c->marker : "";
     for (const TypedValue& v : data) {
         if (v.code == 100) {
-            if (const std::string* s = v.asText())
+            if (const std::string* s = v.asText()) {
                 in.subclass = *s;
+                // A kind kept as it was read keeps its markers, also those of subclasses
+                // without data of their own.
+                if (!c && !(entity && *s == "AcDbEntity"))
+                    keepMarker(object, *s);
+            }
             continue;
         }
         // Lists without markers (older files, host entity lists): the common part by its codes.

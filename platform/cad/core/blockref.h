@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "entity.h"
 
 // A reference to a block definition, placed with position, scale, rotation and normal.
@@ -32,10 +34,19 @@ class AcDbBlockReference : public AcDbEntity {
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
     Acad::ErrorStatus getGeomExtents(AcDbExtents& ext) const override;
 
+    // The attributes of the reference: ATTRIB entities it owns (no block lists them), written
+    // after it and closed by a SEQEND whose handle is kept here.
+    const std::vector<AcDbObjectId>& attributeIds() const { return attributes_; }
+    void appendAttribute(AcDbObjectId id) { attributes_.push_back(id); }
+    AcDbHandle seqendHandle() const { return seqend_; }
+    void setSeqendHandle(AcDbHandle h) { seqend_ = h; }
+
   private:
     AcGePoint3d position_;
     AcDbObjectId block_;
     AcGeVector3d scale_{1, 1, 1};
     double rotation_ = 0.0;
     AcGeVector3d normal_{0, 0, 1};
+    std::vector<AcDbObjectId> attributes_;
+    AcDbHandle seqend_;
 };

@@ -20,6 +20,7 @@ inline constexpr std::string_view kWriteVersion = "AC1015";
 struct LoadResult {
     std::unique_ptr<AcDbDatabase> db;  // the whole drawing, or null
     Diagnostics diagnostics;           // warnings, repairs, and without a drawing the error
+    bool recovered = false;            // read by the recovering reader after a strict refusal
 
     bool ok() const { return db != nullptr; }
     // The error that kept the drawing from loading ("DXF-Fehler in Zeile 12: ..."), or empty.
@@ -32,6 +33,17 @@ struct LoadResult {
 // repaired and reported; the drawing is loaded whole or not at all.
 LoadResult loadDrawing(const std::filesystem::path& path, ReadMode mode = ReadMode::Strict);
 LoadResult loadDrawingFromText(std::string_view bytes, ReadMode mode = ReadMode::Strict);
+
+// Opens a drawing as a CAD program does: strictly, and when the strict reader refuses the file,
+// with the recovering reader (`recovered` is then set and auditReport() lists the repairs). A
+// file is refused only when the recovering reader cannot make a drawing of it either; the error
+// is then the strict reader's, which names the first fault.
+LoadResult openDrawing(const std::filesystem::path& path);
+LoadResult openDrawingFromText(std::string_view bytes);
+
+// The lines a host prints after opening a recovered drawing: a head naming the file, one line
+// each repair, and a closing line with their number, each beginning with "\n".
+std::vector<std::string> auditLines(const LoadResult& result, const std::filesystem::path& path);
 
 // The drawing as a DXF file structure, and written to disk (never a half-written file in place
 // of a good one).

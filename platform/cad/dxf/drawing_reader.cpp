@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/cad/codec/object_codec.h"
+#include "platform/cad/core/blockref.h"
 #include "platform/cad/core/polyline.h"
 #include "platform/cad/dxf/drawing_io.h"
 #include "platform/cad/dxf/group_codes.h"
@@ -51,7 +52,10 @@ class Reader {
     Parts split(const TagGroup& group);
     // Adds an object under its handle (or a new one), with its Xdata.
     AcDbObjectId add(std::unique_ptr<AcDbObject> object, const Parts& parts, AcDbObjectId owner);
+    // The object of a group; null when the recovering reader drops it (reported).
     std::unique_ptr<AcDbObject> decode(const Parts& parts, bool isEntity);
+    // A block reference to a block the file does not define gets an empty one (recovering).
+    void supplyBlock(const Parts& parts);
 
     void readHeader(const Header& header);
     void readTables(const Section& section);
@@ -61,6 +65,8 @@ class Reader {
     // Entities of one run of groups, appended to a block.
     void readEntityGroups(const std::vector<TagGroup>& groups, std::size_t& i,
                           AcDbBlockTableRecord* block, bool stopAtEndblk);
+    // An ATTRIB after an INSERT: owned by the reference, listed by it rather than by a block.
+    void readAttribute(const Parts& parts, AcDbBlockReference& insert);
     void completeDrawing();
     void completeObjects();
     void checkReferences();
@@ -87,10 +93,15 @@ Parts Reader::split(const TagGroup& group) {
     std::vector<Tag> own;
     const auto data = group.ownData();
     bool handleSeen = false, ownerSeen = false;
+    // The owner comes before the object's own subclasses; a 330 inside them is a reference of
+    // the object's data (the block record of a LAYOUT, the boundary objects of a HATCH).
+    bool ownData = false;
     int depth = 0;
     std::string app;
     for (std::size_t i = 1; i < data.size(); ++i) {  // [0] is the type
         const Tag& t = data[i];
+        if (t.code() == 100 && trimBlanks(t.str()) != "AcDbEntity")
+            ownData = true;
         if (t.code() == 102) {
             const std::string_view s = trimBlanks(t.str());
             if (!s.empty() && s.front() == '{') {
@@ -111,7 +122,7 @@ Parts Reader::split(const TagGroup& group) {
             p.handle = t.handle();
             continue;
         }
-        if (!ownerSeen && t.code() == 330) {
+        if (!ownerSeen && !ownData && t.code() == 330) {
             ownerSeen = true;
             p.owner = t.handle();
             continue;
@@ -119,7 +130,8 @@ Parts Reader::split(const TagGroup& group) {
         own.push_back(t);
     }
     const std::size_t before = diagnostics_.size();
-    p.data = toValues(own, db_.get(), diagnostics_);
+    // Kinds kept as read keep their 2D points 2D.
+    p.data = toValues(own, db_.get(), diagnostics_, !codec::isModelledType(p.type));
     const auto xd = group.xdata();
     for (std::size_t i = 0; i < xd.size(); ++i) {
         if (xd[i].code() == 1001) {
@@ -147,10 +159,44 @@ Parts Reader::split(const TagGroup& group) {
 std::unique_ptr<AcDbObject> Reader::decode(const Parts& parts, bool isEntity) {
     std::unique_ptr<AcDbObject> obj = codec::create(parts.type, parts.data, isEntity);
     codec::Problems problems;
-    if (!codec::decode(*obj, parts.data, db_.get(), problems))
+    if (codec::decode(*obj, parts.data, db_.get(), problems))
+        return obj;
+    if (strict()) {
         for (const std::string& p : problems)
-            repairOrFail(parts.line, parts.type + ": " + p, "Wert übergangen");
-    return obj;
+            error(parts.line, parts.type + ": " + p);
+        return obj;
+    }
+    // What is left without the values passed over must read back as it will be written;
+    // an object that would not (a circle without a radius) is dropped.
+    TypedValueList written;
+    codec::encode(*obj, written);
+    std::unique_ptr<AcDbObject> again = codec::create(parts.type, written, isEntity);
+    codec::Problems more;
+    const bool sound = codec::decode(*again, written, db_.get(), more);
+    for (const std::string& p : problems)
+        repairOrFail(parts.line, parts.type + ": " + p,
+                     sound ? "Wert übergangen" : "Objekt übergangen");
+    return sound ? std::move(obj) : nullptr;
+}
+
+void Reader::supplyBlock(const Parts& parts) {
+    if (strict() || (parts.type != "INSERT" && parts.type != "MINSERT"))
+        return;
+    for (const TypedValue& v : parts.data) {
+        const std::string* name = v.code == 2 ? v.asText() : nullptr;
+        if (!name)
+            continue;
+        AcDbSymbolTable* bt = tableNamed("BLOCK_RECORD");
+        AcDbObjectId id;
+        if (name->empty() || bt->getAt(*name, id) == Acad::eOk)
+            return;
+        repairOrFail(parts.line, parts.type + ": Block " + *name + " ist nicht definiert",
+                     "leeren Block angelegt");
+        auto btr = std::make_unique<AcDbBlockTableRecord>();
+        btr->setName(*name);
+        bt->add(id, std::move(btr));
+        return;
+    }
 }
 
 AcDbObjectId Reader::add(std::unique_ptr<AcDbObject> object, const Parts& parts,
@@ -220,6 +266,10 @@ void Reader::readTables(const Section& section) {
                 continue;
             }
             auto obj = decode(p, false);
+            if (!obj) {
+                table = nullptr;
+                continue;
+            }
             const AcDbObjectId id = add(std::move(obj), p, AcDbObjectId());
             if (id.isNull())
                 return;
@@ -238,6 +288,8 @@ void Reader::readTables(const Section& section) {
             continue;
         }
         auto obj = decode(p, false);
+        if (!obj)
+            continue;
         auto* rec = AcDbSymbolTableRecord::cast(obj.get());
         if (!rec || rec->getName().empty()) {
             repairOrFail(g.line(), "Tabelleneintrag " + p.type + " ohne Namen",
@@ -263,6 +315,7 @@ void Reader::readTables(const Section& section) {
 void Reader::readEntityGroups(const std::vector<TagGroup>& groups, std::size_t& i,
                               AcDbBlockTableRecord* block, bool stopAtEndblk) {
     AcDbHeavyPolyline* polyline = nullptr;
+    AcDbBlockReference* insert = nullptr;  // the reference whose attributes may follow
     for (; i < groups.size() && !failed_; ++i) {
         const TagGroup& g = groups[i];
         const std::string_view type = g.type();
@@ -288,13 +341,25 @@ void Reader::readEntityGroups(const std::vector<TagGroup>& groups, std::size_t& 
             polyline->vertexRecords().push_back(v);
             continue;
         }
+        if (type == "ATTRIB") {
+            if (!insert) {
+                repairOrFail(g.line(), "ATTRIB ohne vorangehendes INSERT", "Attribut übergangen");
+                continue;
+            }
+            readAttribute(p, *insert);
+            continue;
+        }
         if (type == "SEQEND") {
             if (polyline)
                 polyline->setSeqendHandle(AcDbHandle(p.handle));
+            if (insert && p.handle && !db_->isHandleUsed(AcDbHandle(p.handle)))
+                insert->setSeqendHandle(AcDbHandle(p.handle));
             polyline = nullptr;
+            insert = nullptr;
             continue;
         }
         polyline = nullptr;
+        insert = nullptr;
         // An entity that names another block than the one it stands in belongs there.
         AcDbBlockTableRecord* target = block;
         // Older files mark paper space entities by group 67 instead of their owner.
@@ -316,7 +381,10 @@ void Reader::readEntityGroups(const std::vector<TagGroup>& groups, std::size_t& 
                          "Objekt übergangen");
             continue;
         }
+        supplyBlock(p);
         auto obj = decode(p, true);
+        if (!obj)
+            continue;
         auto* raw = obj.get();
         if (auto* e = AcDbEntity::cast(raw); e && !db_->layerId(e->layer()).isValid())
             db_->ensureLayer(e->layer());
@@ -326,7 +394,19 @@ void Reader::readEntityGroups(const std::vector<TagGroup>& groups, std::size_t& 
         target->attachEntity(id);
         if (auto* pl = AcDbHeavyPolyline::cast(db_->objectAt(id)))
             polyline = pl;
+        insert = AcDbBlockReference::cast(db_->objectAt(id));
     }
+}
+
+void Reader::readAttribute(const Parts& p, AcDbBlockReference& insert) {
+    auto obj = decode(p, true);
+    if (!obj)
+        return;
+    if (auto* e = AcDbEntity::cast(obj.get()); e && !db_->layerId(e->layer()).isValid())
+        db_->ensureLayer(e->layer());
+    const AcDbObjectId id = add(std::move(obj), p, insert.objectId());
+    if (!id.isNull())
+        insert.appendAttribute(id);
 }
 
 void Reader::readBlocks(const Section& section) {
@@ -414,6 +494,8 @@ void Reader::readObjects(const Section& section) {
             continue;
         Parts p = split(g);
         auto obj = decode(p, false);
+        if (!obj)
+            continue;
         const AcDbObjectId id = add(std::move(obj), p, AcDbObjectId());
         if (id.isNull())
             return;
@@ -572,6 +654,44 @@ LoadResult loadDrawingFromText(std::string_view bytes, ReadMode mode) {
 
 LoadResult loadDrawing(const std::filesystem::path& path, ReadMode mode) {
     return loadFrom(readDxfFile(path, mode), mode);
+}
+
+namespace {
+
+template <typename Load>
+LoadResult strictThenRecover(Load load) {
+    LoadResult strict = load(ReadMode::Strict);
+    if (strict.ok())
+        return strict;
+    LoadResult recovered = load(ReadMode::Recover);
+    if (!recovered.ok())
+        return strict;
+    recovered.recovered = true;
+    return recovered;
+}
+
+}  // namespace
+
+LoadResult openDrawing(const std::filesystem::path& path) {
+    return strictThenRecover([&](ReadMode mode) { return loadDrawing(path, mode); });
+}
+
+LoadResult openDrawingFromText(std::string_view bytes) {
+    return strictThenRecover([&](ReadMode mode) { return loadDrawingFromText(bytes, mode); });
+}
+
+std::vector<std::string> auditLines(const LoadResult& result, const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    if (!result.recovered)
+        return lines;
+    const std::vector<std::string> repairs = result.auditReport();
+    lines.push_back("\nZeichnung „" + path.filename().string() +
+                    "“ ist beschädigt und wurde wiederhergestellt:");
+    for (const std::string& r : repairs)
+        lines.push_back("\n  " + r);
+    lines.push_back("\n" + std::to_string(repairs.size()) +
+                    " Fehler behoben. Zeichnung prüfen und sichern.");
+    return lines;
 }
 
 }  // namespace cad::dxf

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/cad/codec/object_codec.h"
+#include "platform/cad/core/blockref.h"
 #include "platform/cad/core/polyline.h"
 #include "platform/cad/dxf/drawing_io.h"
 #include "platform/cad/dxf/group_codes.h"
@@ -97,6 +98,12 @@ class Writer {
                      int handleCode = 5);
     void writeEntity(std::vector<Tag>& out, const AcDbEntity& e);
     void writeXdata(std::vector<Tag>& out, const AcDbObject& o);
+    void writeSeqend(std::vector<Tag>& out, const AcDbEntity& owner, AcDbHandle handle);
+    // Whether the entities of a block go into the BLOCKS section: all but those of model and
+    // paper space, which go into ENTITIES (the other layouts' blocks keep theirs).
+    bool entitiesInBlock(const AcDbBlockTableRecord& btr) const {
+        return btr.objectId() != db_.modelSpaceId() && btr.objectId() != db_.paperSpaceId();
+    }
 
     const AcDbDatabase& db_;
     TagSink* sink_ = nullptr;
@@ -156,8 +163,28 @@ void Writer::writeObject(std::vector<Tag>& out, const AcDbObject& o, const std::
     writeXdata(out, o);
 }
 
+void Writer::writeSeqend(std::vector<Tag>& out, const AcDbEntity& e, AcDbHandle handle) {
+    out.push_back(Tag::text(0, "SEQEND"));
+    out.push_back(Tag::handle(5, handleOr(handle)));
+    out.push_back(Tag::handle(330, e.objectId().handle().value()));
+    out.push_back(Tag::text(100, "AcDbEntity"));
+    out.push_back(Tag::text(8, e.layer()));
+}
+
 void Writer::writeEntity(std::vector<Tag>& out, const AcDbEntity& e) {
     writeObject(out, e, codec::dxfTypeOf(e));
+    if (const auto* ref = AcDbBlockReference::cast(&e)) {
+        // Attributes follow their reference, closed by a SEQEND.
+        bool any = false;
+        for (const AcDbObjectId& aid : ref->attributeIds())
+            if (const AcDbObject* a = db_.objectAt(aid); a && !a->isErased()) {
+                writeObject(out, *a, codec::dxfTypeOf(*a));
+                any = true;
+            }
+        if (any)
+            writeSeqend(out, e, ref->seqendHandle());
+        return;
+    }
     const auto* pl = AcDbHeavyPolyline::cast(&e);
     if (!pl)
         return;
@@ -170,29 +197,35 @@ void Writer::writeEntity(std::vector<Tag>& out, const AcDbEntity& e) {
         codec::encodeVertex(*pl, v, data);
         appendTags(data, out);
     }
-    out.push_back(Tag::text(0, "SEQEND"));
-    out.push_back(Tag::handle(5, handleOr(pl->seqendHandle())));
-    out.push_back(Tag::handle(330, e.objectId().handle().value()));
-    out.push_back(Tag::text(100, "AcDbEntity"));
-    out.push_back(Tag::text(8, e.layer()));
+    writeSeqend(out, e, pl->seqendHandle());
 }
 
 std::uint64_t Writer::countNewHandles() const {
     std::uint64_t n = missingLayers_.size() + missingApps_.size();
     const auto unset = [](AcDbHandle h) { return h.isNull() ? 1U : 0U; };
     auto countEntities = [&](const AcDbBlockTableRecord& btr) {
-        for (const AcDbObjectId& eid : btr.entityIds())
-            if (auto* pl = AcDbHeavyPolyline::cast(db_.objectAt(eid))) {
+        for (const AcDbObjectId& eid : btr.entityIds()) {
+            const AcDbObject* e = db_.objectAt(eid);
+            if (auto* pl = AcDbHeavyPolyline::cast(e)) {
                 for (const auto& v : pl->vertexRecords())
                     n += unset(v.handle);
                 n += unset(pl->seqendHandle());
             }
+            if (auto* ref = AcDbBlockReference::cast(e)) {
+                const auto& attributes = ref->attributeIds();
+                if (std::any_of(attributes.begin(), attributes.end(), [&](AcDbObjectId a) {
+                        const AcDbObject* o = db_.objectAt(a);
+                        return o && !o->isErased();
+                    }))
+                    n += unset(ref->seqendHandle());
+            }
+        }
     };
     if (const AcDbSymbolTable* bt = db_.table("BLOCK_RECORD"))
         for (const AcDbObjectId& bid : bt->recordIds())
             if (const auto* btr = AcDbBlockTableRecord::cast(db_.objectAt(bid))) {
                 n += unset(btr->beginHandle()) + unset(btr->endHandle());
-                if (!btr->isLayout())
+                if (entitiesInBlock(*btr))
                     countEntities(*btr);
             }
     for (const AcDbObjectId& space : {db_.modelSpaceId(), db_.paperSpaceId()})
@@ -285,7 +318,7 @@ void Writer::writeBlocks() {
         out.push_back(Tag::text(1, ""));
         appendTags(btr->beginUnmodelled(), out);
         // Model and paper space keep their entities in the ENTITIES section.
-        if (!btr->isLayout())
+        if (entitiesInBlock(*btr))
             for (const AcDbObjectId& eid : btr->entityIds()) {
                 writeEntity(out, *AcDbEntity::cast(db_.objectAt(eid)));
                 flush();

@@ -43,6 +43,10 @@ std::uint64_t TagGroup::handle() const {
 std::uint64_t TagGroup::owner() const {
     int depth = 0;
     for (const Tag& t : ownData()) {
+        // The owner comes before the object's own subclasses.
+        if (t.code() == code::kSubclass && trimBlanks(t.str()) != "AcDbEntity") {
+            return 0;
+        }
         if (t.code() == code::kControlString) {
             const std::string_view s = trimBlanks(t.str());
             if (!s.empty() && s.front() == '{') {

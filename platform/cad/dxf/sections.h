@@ -46,7 +46,8 @@ class TagGroup {
     const Tag* find(int code) const;
     // Handle of the group (code 5; code 105 for DIMSTYLE records); 0 when it has none.
     std::uint64_t handle() const;
-    // Owner handle: the first code 330 outside "{APP ... }" blocks; 0 when there is none.
+    // Owner handle: the first code 330 outside "{APP ... }" blocks and before the object's own
+    // subclasses (a 330 after them is a reference of its data); 0 when there is none.
     std::uint64_t owner() const;
     // The point whose x code is `xCode` (y = x + 10, z = x + 20; a missing z reads as 0);
     // std::nullopt when x or y are missing.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "platform/cad/dxf/binary_dxf.h"
 #include "platform/cad/dxf/group_codes.h"
 #include "platform/cad/dxf/line_cursor.h"
 #include "platform/cad/dxf/tag_value.h"
@@ -12,7 +13,6 @@ namespace cad::dxf {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
 constexpr std::size_t kMaxReportedRepairs = 1000;
 
 std::optional<int> parseCode(std::string_view line) {
@@ -143,10 +143,6 @@ ReadResult Reader::run() {
     if (data_.substr(0, kBom.size()) == kBom) {
         data_.remove_prefix(kBom.size());
         cursor_ = LineCursor(data_);
-    }
-    if (data_.substr(0, kBinarySentinel.size()) == kBinarySentinel) {
-        fatal(1, "binäres DXF wird nicht unterstützt; bitte die Zeichnung als ASCII-DXF speichern");
-        return std::move(result_);
     }
     if (data_.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         fatal(0, "die Datei ist leer");
@@ -458,6 +454,17 @@ std::string ReadResult::errorMessage() const {
 }
 
 ReadResult readDxf(std::string_view bytes, ReadMode mode) {
+    if (isBinaryDxf(bytes)) {
+        // The same tags in another encoding: read as their text form.
+        std::string text;
+        std::string error;
+        if (!binaryDxfToText(bytes, text, error)) {
+            ReadResult result;
+            result.diagnostics.push_back({Severity::Error, 0, error, {}});
+            return result;
+        }
+        return Reader(text, mode).run();
+    }
     return Reader(bytes, mode).run();
 }
 

@@ -31,7 +31,9 @@ struct ReadResult {
     std::string errorMessage() const;
 };
 
-// Reads the bytes of an ASCII DXF file (LF or CR LF line ends, optional UTF-8 byte order mark).
+// Reads the bytes of an ASCII DXF file (LF or CR LF line ends, optional UTF-8 byte order mark),
+// or of a binary DXF file (read as the same tags in their text form; lines in messages count in
+// that form).
 // All text in the result is UTF-8.
 ReadResult readDxf(std::string_view bytes, ReadMode mode = ReadMode::Strict);
 

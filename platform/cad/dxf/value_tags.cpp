@@ -110,7 +110,8 @@ void appendTags(const TypedValueList& values, std::vector<Tag>& out) {
         appendTags(v, out);
 }
 
-TypedValueList toValues(std::span<const Tag> tags, AcDbDatabase* db, Diagnostics& diagnostics) {
+TypedValueList toValues(std::span<const Tag> tags, AcDbDatabase* db, Diagnostics& diagnostics,
+                        bool keepFlatPoints) {
     TypedValueList out;
     out.reserve(tags.size());
     for (std::size_t k = 0; k < tags.size(); ++k) {
@@ -120,8 +121,13 @@ TypedValueList toValues(std::span<const Tag> tags, AcDbDatabase* db, Diagnostics
             AcGePoint3d p(t.real(), 0, 0);
             if (k + 1 < tags.size() && tags[k + 1].code() == code + 10) {
                 p.y = tags[++k].real();
-                if (k + 1 < tags.size() && tags[k + 1].code() == code + 20)
+                if (k + 1 < tags.size() && tags[k + 1].code() == code + 20) {
                     p.z = tags[++k].real();
+                } else if (keepFlatPoints) {
+                    out.push_back(TypedValue::real(code, p.x));
+                    out.push_back(TypedValue::real(code + 10, p.y));
+                    continue;
+                }
                 out.push_back(TypedValue::point(code, p));
             } else {
                 diagnostics.push_back({Severity::Error,

@@ -16,7 +16,9 @@ void appendTags(const TypedValue& value, std::vector<Tag>& out);
 void appendTags(const TypedValueList& values, std::vector<Tag>& out);
 
 // The values of a run of tags; handles become ids of `db`. A point whose y is missing is
-// reported (as an error at the tag's line) and left out.
-TypedValueList toValues(std::span<const Tag> tags, AcDbDatabase* db, Diagnostics& diagnostics);
+// reported (as an error at the tag's line) and left out. A point without z becomes a point with
+// z 0, or with `keepFlatPoints` two numbers (x and y), so that it is written back as it was.
+TypedValueList toValues(std::span<const Tag> tags, AcDbDatabase* db, Diagnostics& diagnostics,
+                        bool keepFlatPoints = false);
 
 }  // namespace cad::dxf

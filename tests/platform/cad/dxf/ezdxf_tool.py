@@ -2,8 +2,12 @@
 """Independent check of our DXF files with ezdxf (Debian's python3-ezdxf).
 
 Run with /usr/bin/python3:
-  ezdxf_tool.py make-sample KIND OUT.dxf [--version R2010]   write a test drawing
+  ezdxf_tool.py make-sample KIND OUT.dxf [--version R2010] [--binary]   write a test drawing
   ezdxf_tool.py audit FILE.dxf     recover + audit; exit 1 when the audit finds errors
+  ezdxf_tool.py read-audit FILE.dxf  read as other programs do (no recovery) + audit; prints the
+                                   audit errors and, as JSON, the number of entities per kind in
+                                   model space, paper space and blocks; exit 1 when the file
+                                   cannot be read or the audit finds errors
   ezdxf_tool.py dump FILE.dxf      what ezdxf reads, as stable JSON
   ezdxf_tool.py tags FILE.dxf      every tag as "code<TAB>value", text decoded
   ezdxf_tool.py kinds              the sample kinds
@@ -129,7 +133,7 @@ KINDS = {
 }
 
 
-def make_sample(kind, out, version):
+def make_sample(kind, out, version, binary=False):
     if version not in VERSIONS:
         return fail(f"unknown version {version}", 2)
     doc = new_doc(version)
@@ -144,7 +148,7 @@ def make_sample(kind, out, version):
                 continue
             return fail(f"{name} needs {oldest} or later", 2)
         builder(doc, msp)
-    doc.saveas(out)
+    doc.saveas(out, fmt="bin" if binary else "asc")
     return 0
 
 
@@ -163,6 +167,23 @@ def audit(path):
         print(f"ERROR {error.code}: {error.message}")
     for fix in auditor.fixes:
         print(f"FIX {fix.code}: {fix.message}")
+    return 1 if auditor.has_errors else 0
+
+
+def read_audit(path):
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as exc:  # any failure to read is a failed check
+        print(f"ERROR read: {type(exc).__name__}: {exc}")
+        return 1
+    auditor = doc.audit()
+    for error in auditor.errors:
+        print(f"ERROR {error.code}: {error.message}")
+    kinds = {}
+    for block in doc.blocks:
+        for e in block:
+            kinds[e.dxftype()] = kinds.get(e.dxftype(), 0) + 1
+    print(json.dumps(dict(sorted(kinds.items()))))
     return 1 if auditor.has_errors else 0
 
 
@@ -344,15 +365,17 @@ def main(argv):
         return 0
     if len(argv) >= 4 and argv[1] == "make-sample":
         version = "R2010"
-        if len(argv) == 6 and argv[4] == "--version":
-            version = argv[5]
-        return make_sample(argv[2], argv[3], version)
+        options = argv[4:]
+        if "--version" in options and options.index("--version") + 1 < len(options):
+            version = options[options.index("--version") + 1]
+        return make_sample(argv[2], argv[3], version, "--binary" in options)
     if len(argv) == 4 and argv[1] == "compare":
         return compare(argv[2], argv[3])
     if len(argv) == 3 and argv[1] == "world-faces":
         return world_faces(argv[2])
-    if len(argv) == 3 and argv[1] in ("audit", "dump", "tags"):
-        return {"audit": audit, "dump": dump, "tags": tags}[argv[1]](argv[2])
+    if len(argv) == 3 and argv[1] in ("audit", "read-audit", "dump", "tags"):
+        return {"audit": audit, "read-audit": read_audit, "dump": dump,
+                "tags": tags}[argv[1]](argv[2])
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -159,12 +159,12 @@ const BadInput kBadInputs[] = {
          return joinLines(l);
      },
      "ist kein gültiges UTF-8", true, "als ANSI_1252 gelesen"},
-    {"Binary",
+    {"BinaryEndingInAValue",
      [](std::uint32_t& line) {
-         line = 1;
-         return std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25);
+         line = 0;
+         return std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECT", 28);
      },
-     "binäres DXF wird nicht unterstützt", false, "binäres DXF"},
+     "binäres DXF: die Datei endet im Wert zu Gruppencode 0 (Byte 24)", false, "binäres DXF"},
     {"Empty",
      [](std::uint32_t& line) {
          line = 0;

@@ -1,0 +1,456 @@
+// Drawings as other programs write them, and broken ones: each opens (strictly where the form
+// is a normal one, else recovered with an audit), and what was opened saves into a file that the
+// strict reader and ezdxf read back whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "dxf_text.h"
+#include "ezdxf_harness.h"
+#include "platform/cad/core/blockref.h"
+#include "platform/cad/core/curves.h"
+#include "platform/cad/dxf/binary_dxf.h"
+#include "platform/cad/dxf/drawing_io.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A drawing of the given sections' contents: HEADER (R2000 unless `version` says otherwise),
+// TABLES, BLOCKS, ENTITIES and OBJECTS where given (an empty list leaves the section out, except
+// ENTITIES when `withEntities`).
+struct Parts {
+    std::string version = "AC1015";
+    Lines tables, blocks, entities, objects;
+    bool withEntities = true;
+};
+
+std::string drawing(const Parts& p) {
+    Lines l = {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", p.version, "0", "ENDSEC"};
+    auto section = [&](const char* name, const Lines& body, bool always) {
+        if (body.empty() && !always)
+            return;
+        l.insert(l.end(), {"0", "SECTION", "2", name});
+        l.insert(l.end(), body.begin(), body.end());
+        l.insert(l.end(), {"0", "ENDSEC"});
+    };
+    section("TABLES", p.tables, false);
+    section("BLOCKS", p.blocks, false);
+    section("ENTITIES", p.entities, p.withEntities);
+    section("OBJECTS", p.objects, false);
+    l.insert(l.end(), {"0", "EOF"});
+    return dxftest::joinLines(l);
+}
+
+const Lines kLine = {"0", "LINE", "5", "A1", "8", "0",  "10", "0",  "20",
+                     "0", "30",   "0", "11", "1", "21", "1",  "31", "0"};
+
+Lines objectsWithRoot(const Lines& more) {
+    Lines l = {"0",   "DICTIONARY",     "5", "C",          "330", "0",
+               "100", "AcDbDictionary", "3", "ACAD_GROUP", "350", "D",
+               "0",   "DICTIONARY",     "5", "D",          "330", "C",
+               "100", "AcDbDictionary"};
+    l.insert(l.end(), more.begin(), more.end());
+    return l;
+}
+
+struct Case {
+    const char* name;
+    Parts parts;
+    bool recovered;         // false: the strict reader takes it as it is
+    const char* auditPart;  // part of an audit line when recovered
+};
+
+Case insertWithAttributes() {
+    // The normal form: the attributes follow their INSERT, are owned by it, end with SEQEND.
+    Case c{"attributes owned by their insert", {}, false, ""};
+    c.parts.blocks = {
+        "0",  "BLOCK",   "5",   "20",       "8",  "0",  "2",   "Fenster",
+        "70", "2",       "10",  "0",        "20", "0",  "30",  "0",
+        "3",  "Fenster", "0",   "ATTDEF",   "5",  "21", "100", "AcDbEntity",
+        "8",  "0",       "100", "AcDbText", "10", "0",  "20",  "0",
+        "30", "0",       "40",  "1",        "1",  "",   "100", "AcDbAttributeDefinition",
+        "3",  "Typ?",    "2",   "TYP",      "70", "0",  "0",   "ENDBLK",
+        "5",  "22",      "8",   "0"};
+    c.parts.entities = {"0",   "INSERT",
+                        "5",   "30",
+                        "100", "AcDbEntity",
+                        "8",   "0",
+                        "100", "AcDbBlockReference",
+                        "66",  "1",
+                        "2",   "Fenster",
+                        "10",  "5",
+                        "20",  "5",
+                        "30",  "0",
+                        "0",   "ATTRIB",
+                        "5",   "31",
+                        "330", "30",
+                        "100", "AcDbEntity",
+                        "8",   "0",
+                        "100", "AcDbText",
+                        "10",  "5",
+                        "20",  "5",
+                        "30",  "0",
+                        "40",  "1",
+                        "1",   "Kipp",
+                        "100", "AcDbAttribute",
+                        "2",   "TYP",
+                        "70",  "0",
+                        "0",   "SEQEND",
+                        "5",   "32",
+                        "330", "30",
+                        "100", "AcDbEntity",
+                        "8",   "0"};
+    return c;
+}
+
+Case hatchWithBoundaryObject() {
+    // No owner of its own: the 330 inside the hatch's data names its boundary object.
+    Case c{"hatch without owner, boundary object named", {}, false, ""};
+    c.parts.entities = {
+        "0",          "HATCH", "5",   "40",  "100",        "AcDbEntity", "8",  "0",   "100",
+        "AcDbHatch",  "10",    "0",   "20",  "0",          "30",         "0",  "210", "0",
+        "220",        "0",     "230", "1",   "2",          "SOLID",      "70", "1",   "71",
+        "1",          "91",    "1",   "92",  "1",          "93",         "1",  "72",  "2",
+        "10",         "0",     "20",  "0",   "40",         "1",          "50", "0",   "51",
+        "360",        "73",    "1",   "97",  "1",          "330",        "41", "75",  "0",
+        "76",         "1",     "98",  "0",   "0",          "CIRCLE",     "5",  "41",  "100",
+        "AcDbEntity", "8",     "0",   "100", "AcDbCircle", "10",         "0",  "20",  "0",
+        "30",         "0",     "40",  "1"};
+    return c;
+}
+
+Case layoutWithoutOwner() {
+    Case c{"layout without owner names its block record", {}, false, ""};
+    c.parts.objects =
+        objectsWithRoot({"0",  "LAYOUT", "5",   "50",         "100", "AcDbPlotSettings", "1",  "",
+                         "70", "0",      "100", "AcDbLayout", "1",   "Layout1",          "70", "1",
+                         "71", "1",      "330", "1F"});
+    c.parts.tables = {"0",   "TABLE",
+                      "2",   "BLOCK_RECORD",
+                      "5",   "1",
+                      "70",  "1",
+                      "0",   "BLOCK_RECORD",
+                      "5",   "1F",
+                      "330", "1",
+                      "100", "AcDbSymbolTableRecord",
+                      "100", "AcDbBlockTableRecord",
+                      "2",   "*Paper_Space",
+                      "0",   "ENDTAB"};
+    return c;
+}
+
+Case textStyleNameForHandle() {
+    Case c{"text style name where a handle belongs", {}, true, "ist kein Handle"};
+    c.parts.version = "AC1021";
+    c.parts.tables = {"0",   "TABLE",
+                      "2",   "DIMSTYLE",
+                      "5",   "A",
+                      "70",  "1",
+                      "0",   "DIMSTYLE",
+                      "105", "B",
+                      "330", "A",
+                      "100", "AcDbSymbolTableRecord",
+                      "100", "AcDbDimStyleTableRecord",
+                      "2",   "Standard",
+                      "70",  "0",
+                      "340", "Standard",
+                      "0",   "ENDTAB"};
+    c.parts.entities = kLine;
+    return c;
+}
+
+Case danglingDictionaryEntry() {
+    Case c{"dictionary entry naming a missing object", {}, true, "fehlende Objekt 99"};
+    c.parts.entities = kLine;
+    c.parts.objects = objectsWithRoot({"0", "DICTIONARY", "5", "E", "330", "C", "100",
+                                       "AcDbDictionary", "3", "STANDARD", "350", "99"});
+    c.parts.objects.insert(c.parts.objects.begin() + 12, {"3", "ACAD_MLINESTYLE", "350", "E"});
+    return c;
+}
+
+Case shapeStyleWithoutName() {
+    Case c{"shape-file style without a name", {}, true, "STYLE"};
+    c.parts.tables = {"0",   "TABLE",
+                      "2",   "STYLE",
+                      "5",   "3",
+                      "70",  "2",
+                      "0",   "STYLE",
+                      "5",   "11",
+                      "330", "3",
+                      "100", "AcDbSymbolTableRecord",
+                      "100", "AcDbTextStyleTableRecord",
+                      "2",   "Standard",
+                      "70",  "0",
+                      "40",  "0",
+                      "41",  "1",
+                      "50",  "0",
+                      "71",  "0",
+                      "42",  "2.5",
+                      "3",   "txt",
+                      "4",   "",
+                      "0",   "STYLE",
+                      "5",   "12",
+                      "330", "3",
+                      "100", "AcDbSymbolTableRecord",
+                      "100", "AcDbTextStyleTableRecord",
+                      "2",   "",
+                      "70",  "1",
+                      "40",  "0",
+                      "41",  "1",
+                      "50",  "0",
+                      "71",  "0",
+                      "42",  "1",
+                      "3",   "ltypeshp.shx",
+                      "4",   "",
+                      "0",   "ENDTAB"};
+    c.parts.entities = kLine;
+    return c;
+}
+
+Case entitiesNamingMissingOwner() {
+    Case c{"entities-only file naming a missing owner", {}, true, "Besitzer 3706"};
+    c.parts.entities = {"0",          "ARC", "5",  "B484", "330",        "3706", "100",
+                        "AcDbEntity", "8",   "0",  "100",  "AcDbCircle", "10",   "1",
+                        "20",         "1",   "30", "0",    "40",         "2",    "100",
+                        "AcDbArc",    "50",  "0",  "51",   "90"};
+    return c;
+}
+
+Case noEntitiesSection() {
+    Case c{"no ENTITIES section", {}, true, "Abschnitt ENTITIES fehlt"};
+    c.parts.withEntities = false;
+    return c;
+}
+
+Case viewportNameTwice() {
+    Case c{"tiled viewports: one name twice", {}, true, "zweimal"};
+    const Lines vport = {"0",   "VPORT",
+                         "330", "8",
+                         "100", "AcDbSymbolTableRecord",
+                         "100", "AcDbViewportTableRecord",
+                         "2",   "*Active",
+                         "70",  "0"};
+    c.parts.tables = {"0", "TABLE", "2", "VPORT", "5", "8", "70", "2"};
+    for (const char* handle : {"29", "2A"}) {
+        Lines v = vport;
+        v.insert(v.begin() + 2, {"5", handle});
+        c.parts.tables.insert(c.parts.tables.end(), v.begin(), v.end());
+    }
+    c.parts.tables.insert(c.parts.tables.end(), {"0", "ENDTAB"});
+    c.parts.entities = kLine;
+    return c;
+}
+
+Case duplicateHandle() {
+    Case c{"one handle twice", {}, true, "schon vergeben"};
+    c.parts.entities = kLine;
+    c.parts.entities.insert(c.parts.entities.end(), kLine.begin(), kLine.end());
+    return c;
+}
+
+Case insertOfUndefinedBlock() {
+    Case c{"insert of an undefined block", {}, true, "Block Tor ist nicht definiert"};
+    c.parts.entities = {"0",   "INSERT", "5", "60", "8", "0",  "2",
+                        "Tor", "10",     "1", "20", "2", "30", "0"};
+    return c;
+}
+
+Case boolOfTwo() {
+    Case c{"a Boolean of 2", {}, true, "Wahrheitswert"};
+    c.parts.entities = kLine;
+    c.parts.objects =
+        objectsWithRoot({"0", "XRECORD", "5", "70", "330", "D", "100", "AcDbXrecord", "290", "2"});
+    return c;
+}
+
+Case circleWithoutRadius() {
+    Case c{"a circle of radius 0", {}, true, "Radius"};
+    c.parts.entities = kLine;
+    c.parts.entities.insert(c.parts.entities.end(), {"0", "CIRCLE", "5", "80", "8", "0", "10", "1",
+                                                     "20", "1", "30", "0", "40", "0"});
+    return c;
+}
+
+class DrawingForms : public ::testing::TestWithParam<Case (*)()> {};
+
+TEST_P(DrawingForms, OpenSaveAndReopenStrictly) {
+    const Case c = GetParam()();
+    SCOPED_TRACE(c.name);
+    const std::string text = drawing(c.parts);
+    const cad::dxf::LoadResult opened = cad::dxf::openDrawingFromText(text);
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    EXPECT_EQ(opened.recovered, c.recovered) << dxftest::describe(opened.diagnostics);
+    if (c.recovered) {
+        const auto lines = cad::dxf::auditLines(opened, "zeichnung.dxf");
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front(),
+                  "\nZeichnung „zeichnung.dxf“ ist beschädigt und wurde wiederhergestellt:");
+        bool named = false;
+        for (const std::string& l : lines) {
+            EXPECT_EQ(l.rfind("\n", 0), 0u) << l;
+            named = named || l.find(c.auditPart) != std::string::npos;
+        }
+        EXPECT_TRUE(named) << dxftest::describe(opened.diagnostics);
+    }
+
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "gesichert.dxf";
+    const cad::dxf::WriteResult w = cad::dxf::saveDrawing(*opened.db, saved);
+    ASSERT_TRUE(w.ok) << w.message;
+    const cad::dxf::LoadResult again = cad::dxf::loadDrawing(saved);
+    ASSERT_TRUE(again.ok()) << again.errorMessage();
+    EXPECT_EQ(again.db->modelSpace()->entityIds().size(),
+              opened.db->modelSpace()->entityIds().size());
+    // A second save gives the same bytes.
+    const auto second = dir / "zweimal.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*again.db, second).ok);
+    EXPECT_EQ(dxftest::readBytes(saved), dxftest::readBytes(second));
+
+    HELIARIS_REQUIRE_EZDXF();
+    const dxftest::ToolRun read = dxftest::runTool({"read-audit", saved.string()});
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, DrawingForms,
+                         ::testing::Values(insertWithAttributes, hatchWithBoundaryObject,
+                                           layoutWithoutOwner, textStyleNameForHandle,
+                                           danglingDictionaryEntry, shapeStyleWithoutName,
+                                           entitiesNamingMissingOwner, noEntitiesSection,
+                                           viewportNameTwice, duplicateHandle,
+                                           insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius));
+
+}  // namespace
+
+namespace {
+
+// The groups of type `type` in `section` of a saved file.
+std::vector<std::vector<cad::dxf::Tag>> groupsOf(const std::filesystem::path& file,
+                                                 std::string_view section, std::string_view type) {
+    const cad::dxf::ReadResult r = cad::dxf::readDxfFile(file);
+    std::vector<std::vector<cad::dxf::Tag>> out;
+    if (!r.ok() || !r.file->find(section))
+        return out;
+    for (const cad::dxf::TagGroup& g : r.file->find(section)->groups())
+        if (g.type() == type)
+            out.emplace_back(g.begin(), g.end());
+    return out;
+}
+
+// What the host does not model is written back in the form it was read: attributes with their
+// SEQEND, the entities of layouts other than the current one, subclasses without data of their
+// own, 2D points.
+TEST(KeptForms, WrittenAsRead) {
+    Parts p = insertWithAttributes().parts;
+    p.tables = layoutWithoutOwner().parts.tables;
+    p.tables.insert(p.tables.end() - 2,
+                    {"0", "BLOCK_RECORD", "5", "1E", "330", "1", "100", "AcDbSymbolTableRecord",
+                     "100", "AcDbBlockTableRecord", "2", "*Paper_Space0"});
+    p.blocks.insert(p.blocks.end(), {"0",   "BLOCK",
+                                     "5",   "90",
+                                     "330", "1E",
+                                     "100", "AcDbEntity",
+                                     "8",   "0",
+                                     "100", "AcDbBlockBegin",
+                                     "2",   "*Paper_Space0",
+                                     "70",  "0",
+                                     "10",  "0",
+                                     "20",  "0",
+                                     "30",  "0",
+                                     "3",   "*Paper_Space0",
+                                     "0",   "VIEWPORT",
+                                     "5",   "91",
+                                     "330", "1E",
+                                     "100", "AcDbEntity",
+                                     "67",  "1",
+                                     "8",   "0",
+                                     "100", "AcDbViewport",
+                                     "10",  "5",
+                                     "20",  "5",
+                                     "30",  "0",
+                                     "40",  "10",
+                                     "41",  "8",
+                                     "68",  "1",
+                                     "69",  "1",
+                                     "0",   "ENDBLK",
+                                     "5",   "92",
+                                     "330", "1E",
+                                     "100", "AcDbEntity",
+                                     "8",   "0",
+                                     "100", "AcDbBlockEnd"});
+    p.objects = objectsWithRoot({"0",   "FIELDLIST",   "5",  "B1", "330", "C",
+                                 "100", "AcDbIdSet",   "90", "0",  "100", "AcDbFieldList",
+                                 "0",   "GEODATA",     "5",  "B2", "330", "C",
+                                 "100", "AcDbGeoData", "90", "2",  "70",  "1",
+                                 "12",  "0",           "22", "1"});
+    const cad::dxf::LoadResult opened = cad::dxf::loadDrawingFromText(drawing(p));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "gesichert.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, saved).ok);
+
+    const cad::dxf::LoadResult back = cad::dxf::loadDrawing(saved);
+    ASSERT_TRUE(back.ok()) << back.errorMessage();
+    const auto ms = back.db->modelSpace()->entityIds();
+    ASSERT_EQ(ms.size(), 1u);
+    const auto* ref = AcDbBlockReference::cast(back.db->objectAt(ms[0]));
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->attributeIds().size(), 1u);
+    EXPECT_EQ(back.db->objectAt(ref->attributeIds()[0])->ownerId(), ref->objectId());
+    ASSERT_EQ(groupsOf(saved, "ENTITIES", "SEQEND").size(), 1u);
+    EXPECT_EQ(groupsOf(saved, "ENTITIES", "SEQEND")[0][1], cad::dxf::Tag::handle(5, 0x32));
+
+    EXPECT_EQ(groupsOf(saved, "BLOCKS", "VIEWPORT").size(), 1u);
+
+    const auto fieldlist = groupsOf(saved, "OBJECTS", "FIELDLIST");
+    ASSERT_EQ(fieldlist.size(), 1u);
+    EXPECT_EQ(fieldlist[0].back(), cad::dxf::Tag::text(100, "AcDbFieldList"));
+    const auto geodata = groupsOf(saved, "OBJECTS", "GEODATA");
+    ASSERT_EQ(geodata.size(), 1u);
+    EXPECT_EQ(geodata[0].back(), cad::dxf::Tag::real(22, 1.0));
+
+    HELIARIS_REQUIRE_EZDXF();
+    const dxftest::ToolRun read = dxftest::runTool({"read-audit", saved.string()});
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+}
+
+// Binary DXF holds the same tags as ASCII DXF: a drawing read from either form saves the same
+// entities.
+TEST(BinaryDxf, ReadsAsTheSameDrawingAsItsAsciiForm) {
+    HELIARIS_REQUIRE_EZDXF();
+    dxftest::ScratchDir dir;
+    for (const char* version : {"R12", "R2010"}) {
+        SCOPED_TRACE(version);
+        const auto ascii = dir / "ascii.dxf", binary = dir / "binary.dxf";
+        ASSERT_EQ(dxftest::runTool({"make-sample", "mixed", ascii.string(), "--version", version})
+                      .exitCode,
+                  0);
+        ASSERT_EQ(dxftest::runTool(
+                      {"make-sample", "mixed", binary.string(), "--version", version, "--binary"})
+                      .exitCode,
+                  0);
+        ASSERT_TRUE(cad::dxf::isBinaryDxf(dxftest::readBytes(binary)));
+        const cad::dxf::LoadResult a = cad::dxf::loadDrawing(ascii);
+        const cad::dxf::LoadResult b = cad::dxf::loadDrawing(binary);
+        ASSERT_TRUE(a.ok()) << a.errorMessage();
+        ASSERT_TRUE(b.ok()) << b.errorMessage();
+        EXPECT_GT(b.db->modelSpace()->entityIds().size(), 10u);
+        const auto savedA = dir / "a.dxf", savedB = dir / "b.dxf";
+        ASSERT_TRUE(cad::dxf::saveDrawing(*a.db, savedA).ok);
+        ASSERT_TRUE(cad::dxf::saveDrawing(*b.db, savedB).ok);
+        for (const char* section : {"ENTITIES", "BLOCKS"}) {
+            const auto ra = cad::dxf::readDxfFile(savedA), rb = cad::dxf::readDxfFile(savedB);
+            ASSERT_TRUE(ra.ok() && rb.ok());
+            EXPECT_EQ(ra.file->find(section)->tags, rb.file->find(section)->tags) << section;
+        }
+    }
+    // Cut short inside a value: refused with the place, never half read.
+    std::string cut = dxftest::readBytes(dir / "binary.dxf");
+    cut.resize(cut.size() / 2);
+    const cad::dxf::LoadResult r = cad::dxf::openDrawingFromText(cut);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.errorMessage().find("binäres DXF"), std::string::npos) << r.errorMessage();
+}
+
+}  // namespace
