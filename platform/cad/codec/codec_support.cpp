@@ -1,6 +1,7 @@
 #include "codec_support.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace cad::codec::detail {
 
@@ -17,6 +18,38 @@ void Out::unmodelled(const AcDbObject& object, std::string_view subclass) {
         if (current == subclass)
             list_.push_back(v);
     }
+}
+
+namespace {
+
+bool sameBits(const AcGePoint3d& a, const AcGePoint3d& b) {
+    return std::memcmp(&a.x, &b.x, sizeof(double)) == 0 &&
+           std::memcmp(&a.y, &b.y, sizeof(double)) == 0 &&
+           std::memcmp(&a.z, &b.z, sizeof(double)) == 0;
+}
+
+bool sameBits(const AcGeVector3d& a, const AcGeVector3d& b) {
+    return sameBits(AcGePoint3d(a.x, a.y, a.z), AcGePoint3d(b.x, b.y, b.z));
+}
+
+}  // namespace
+
+AcGePoint3d toWcsAsRead(AcDbEntity& e, int code, const AcGeVector3d& normal,
+                        const AcGePoint3d& ocs) {
+    const AcGePoint3d wcs = toWcs(normal, ocs);
+    auto& kept = e.ocsAsRead();
+    std::erase_if(kept, [&](const AcDbEntity::OcsAsRead& k) { return k.code == code; });
+    if (!sameBits(wcs, ocs))
+        kept.push_back({code, normal, ocs, wcs});
+    return wcs;
+}
+
+AcGePoint3d toOcsAsRead(const AcDbEntity& e, int code, const AcGeVector3d& normal,
+                        const AcGePoint3d& wcs) {
+    for (const AcDbEntity::OcsAsRead& k : e.ocsAsRead())
+        if (k.code == code && sameBits(k.wcs, wcs) && sameBits(k.normal, normal))
+            return k.ocs;
+    return toOcs(normal, wcs);
 }
 
 void In::problem(const TypedValue& item, const char* expected) {

@@ -98,4 +98,12 @@ inline AcGePoint3d toWcs(const AcGeVector3d& normal, const AcGePoint3d& ocs) {
     return AcGeMatrix3d::planeToWorld(normal) * ocs;
 }
 
+// The same for the points of an entity read from and written to a list: the object
+// coordinates read are kept with the entity and written back while its world point and normal
+// are unchanged (the conversion there and back is not exact in the last digits).
+AcGePoint3d toWcsAsRead(AcDbEntity& e, int code, const AcGeVector3d& normal,
+                        const AcGePoint3d& ocs);
+AcGePoint3d toOcsAsRead(const AcDbEntity& e, int code, const AcGeVector3d& normal,
+                        const AcGePoint3d& wcs);
+
 }  // namespace cad::codec::detail

@@ -1,4 +1,5 @@
 // Group codes of the entity kinds the host models.
+#include <algorithm>
 #include <cmath>
 
 #include "kind_codec.h"
@@ -70,7 +71,7 @@ void encodeCircle(const AcDbObject& o, Out& out) {
     const auto& e = static_cast<const AcDbCircle&>(o);
     out.marker("AcDbCircle");
     out.realIf(39, e.thickness(), 0.0);
-    out.point(10, toOcs(e.normal(), e.center()));
+    out.point(10, toOcsAsRead(e, 10, e.normal(), e.center()));
     out.real(40, e.radius());
     out.normalIf(e.normal());
     out.unmodelled(o, "AcDbCircle");
@@ -106,7 +107,7 @@ void finishCircle(AcDbObject& o, In& in) {
     auto& e = static_cast<AcDbCircle&>(o);
     const AcGeVector3d n = normalOr(in, e.normal());
     if (in.ocs.count(10))
-        e.setCenter(toWcs(n, in.ocs[10]));
+        e.setCenter(toWcsAsRead(e, 10, n, in.ocs[10]));
     else if (in.normal)
         e.setCenter(toWcs(n, toOcs(e.normal(), e.center())));
     e.setNormal(n);
@@ -432,7 +433,7 @@ void finishMText(AcDbObject& o, In& in) {
 void encodeText(const AcDbObject& o, Out& out) {
     const auto& e = static_cast<const AcDbText&>(o);
     out.marker("AcDbText");
-    out.point(10, toOcs(e.normal(), e.position()));
+    out.point(10, toOcsAsRead(e, 10, e.normal(), e.position()));
     out.real(40, e.height());
     out.text(1, e.textString());
     out.realIf(50, degreesFromRadians(e.rotation()), 0.0);
@@ -441,7 +442,7 @@ void encodeText(const AcDbObject& o, Out& out) {
     if (e.horizontalMode() != 0)
         out.int16(72, e.horizontalMode());
     if (e.horizontalMode() != 0 || e.verticalMode() != 0)
-        out.point(11, toOcs(e.normal(), e.alignmentPoint()));
+        out.point(11, toOcsAsRead(e, 11, e.normal(), e.alignmentPoint()));
     out.normalIf(e.normal());
     out.unmodelled(o, "AcDbText");
     out.marker("AcDbText");
@@ -501,21 +502,27 @@ void finishText(AcDbObject& o, In& in) {
     const AcGePoint3d p10 = in.ocs.count(10) ? in.ocs[10] : toOcs(oldNormal, e.position());
     const AcGePoint3d p11 = in.ocs.count(11) ? in.ocs[11] : toOcs(oldNormal, e.alignmentPoint());
     e.setNormal(n);
-    e.setPosition(toWcs(n, p10));
-    e.setAlignmentPoint(toWcs(n, p11));
+    e.setPosition(in.ocs.count(10) ? toWcsAsRead(e, 10, n, p10) : toWcs(n, p10));
+    e.setAlignmentPoint(in.ocs.count(11) ? toWcsAsRead(e, 11, n, p11) : toWcs(n, p11));
 }
 
 // --- INSERT --------------------------------------------------------------------------------------
 
 void encodeInsert(const AcDbObject& o, Out& out) {
     const auto& e = static_cast<const AcDbBlockReference&>(o);
-    out.marker("AcDbBlockReference");
+    // A reference repeated in rows and columns (a MINSERT) keeps its counts and spacings under
+    // its own subclass.
+    const auto& kept = o.unmodelled();
+    const bool multiple = std::any_of(kept.begin(), kept.end(), [](const TypedValue& v) {
+        return v.code == 100 && v.asText() && *v.asText() == "AcDbMInsertBlock";
+    });
+    out.marker(multiple ? "AcDbMInsertBlock" : "AcDbBlockReference");
     std::string name;
     if (AcDbDatabase* db = e.blockTableRecord().database())
         if (auto* btr = AcDbBlockTableRecord::cast(db->objectAt(e.blockTableRecord())))
             name = btr->getName();
     out.text(2, name);
-    out.point(10, toOcs(e.normal(), e.position()));
+    out.point(10, toOcsAsRead(e, 10, e.normal(), e.position()));
     const AcGeVector3d s = e.scaleFactors();
     out.realIf(41, s.x, 1.0);
     out.realIf(42, s.y, 1.0);
@@ -523,6 +530,8 @@ void encodeInsert(const AcDbObject& o, Out& out) {
     out.realIf(50, degreesFromRadians(e.rotation()), 0.0);
     out.normalIf(e.normal());
     out.unmodelled(o, "AcDbBlockReference");
+    if (multiple)
+        out.unmodelled(o, "AcDbMInsertBlock");
 }
 
 Take takeInsert(AcDbObject& o, const TypedValue& v, In& in) {
@@ -576,7 +585,7 @@ void finishInsert(AcDbObject& o, In& in) {
     const AcGeVector3d n = normalOr(in, oldNormal);
     const AcGePoint3d ocs = in.ocs.count(10) ? in.ocs[10] : toOcs(oldNormal, e.position());
     e.setNormal(n);
-    e.setPosition(toWcs(n, ocs));
+    e.setPosition(in.ocs.count(10) ? toWcsAsRead(e, 10, n, ocs) : toWcs(n, ocs));
 }
 
 // --- HATCH ---------------------------------------------------------------------------------------

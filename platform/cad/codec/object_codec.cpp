@@ -1,5 +1,7 @@
 #include "object_codec.h"
 
+#include <initializer_list>
+
 #include "kind_codec.h"
 #include "platform/cad/core/polyline.h"
 
@@ -62,6 +64,82 @@ void keepMarker(AcDbObject& o, const std::string& subclass) {
         extra.push_back(TypedValue::text(100, subclass));
 }
 
+// The subclasses of entity kinds kept as read, for their lists from files without markers
+// (R12): each subclass with the codes that belong to it. Codes of no subclass go to the first.
+struct MarkerPart {
+    const char* marker;
+    std::initializer_list<int> codes;
+};
+
+std::vector<MarkerPart> markersOf(std::string_view type, const TypedValueList& items) {
+    if (type == "ARC")
+        return {{"AcDbCircle", {10, 39, 40, 210}}, {"AcDbArc", {50, 51}}};
+    if (type == "POINT")
+        return {{"AcDbPoint", {}}};
+    if (type == "SOLID" || type == "TRACE")
+        return {{"AcDbTrace", {}}};
+    if (type == "SHAPE")
+        return {{"AcDbShape", {}}};
+    if (type != "DIMENSION")
+        return {};
+    std::int64_t kind = 0;
+    for (const TypedValue& v : items)
+        if (v.code == 70)
+            v.asInteger(kind);
+    std::vector<MarkerPart> parts = {{"AcDbDimension", {}}};
+    switch (kind & 7) {
+        case 0:
+            parts.push_back({"AcDbAlignedDimension", {13, 14, 50, 52}});
+            parts.push_back({"AcDbRotatedDimension", {}});
+            break;
+        case 1:
+            parts.push_back({"AcDbAlignedDimension", {13, 14, 50, 52}});
+            break;
+        case 2:
+            parts.push_back({"AcDb2LineAngularDimension", {13, 14, 15, 16}});
+            break;
+        case 3:
+            parts.push_back({"AcDbDiametricDimension", {15, 40}});
+            break;
+        case 4:
+            parts.push_back({"AcDbRadialDimension", {15, 40}});
+            break;
+        case 5:
+            parts.push_back({"AcDb3PointAngularDimension", {13, 14, 15}});
+            break;
+        default:
+            parts.push_back({"AcDbOrdinateDimension", {13, 14}});
+            break;
+    }
+    return parts;
+}
+
+// An entity kept as read, from a list without subclass markers: its items under the markers of
+// its kind, in their order within each subclass. False when the kind has no known markers or
+// the list has markers of its own.
+bool replayWithMarkers(const AcDbObject& o, std::string_view type, Out& out) {
+    for (const TypedValue& v : o.unmodelled())
+        if (v.code == 100)
+            return false;
+    const std::vector<MarkerPart> parts = markersOf(type, o.unmodelled());
+    if (parts.empty())
+        return false;
+    auto partOf = [&](int code) {
+        for (std::size_t k = 1; k < parts.size(); ++k)
+            for (int c : parts[k].codes)
+                if (c == code)
+                    return k;
+        return std::size_t{0};
+    };
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        out.marker(parts[k].marker);
+        for (const TypedValue& v : o.unmodelled())
+            if (partOf(v.code) == k)
+                out.item(v);
+    }
+    return true;
+}
+
 // Records an item the kind does not model, under the subclass it came in.
 void keepUnknown(AcDbObject& o, const TypedValue& v, const std::string& subclass) {
     keepMarker(o, subclass);
@@ -106,6 +184,8 @@ void encode(const AcDbObject& object, TypedValueList& list) {
         c->encode(object, out);
         return;
     }
+    if (entity && replayWithMarkers(object, dxfTypeOf(object), out))
+        return;
     replayUnmodelled(object, out, entity ? "AcDbEntity" : "");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "object.h"
 #include "platform/cad/ge/matrix3d.h"
@@ -50,10 +51,22 @@ class AcDbEntity : public AcDbObject {
     Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                     AcGePoint3dArray& points) const;
 
+    // A point in object coordinates as a file gave it, with the normal and the world point made
+    // of it: written back as it was read while the world point and normal are unchanged, so
+    // that a drawing saved again gives the same file.
+    struct OcsAsRead {
+        int code = 0;
+        AcGeVector3d normal;
+        AcGePoint3d ocs, wcs;
+    };
+    const std::vector<OcsAsRead>& ocsAsRead() const { return ocsAsRead_; }
+    std::vector<OcsAsRead>& ocsAsRead() { return ocsAsRead_; }
+
   protected:
     AcDbEntity(const AcDbEntity&) = default;
 
   private:
+    std::vector<OcsAsRead> ocsAsRead_;
     std::string layer_ = "0";
     int color_ = kColorByLayer;
     std::string linetype_ = "ByLayer";

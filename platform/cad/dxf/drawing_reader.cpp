@@ -70,6 +70,10 @@ class Reader {
     void completeDrawing();
     void completeObjects();
     void checkReferences();
+    // A layout names its block record (330 of AcDbLayout), the block record its layout (340).
+    // Files whose block records have no handles name records that are not there: the record
+    // that names the layout is the one meant.
+    void mendLayoutLinks();
 
     AcDbObjectId idOf(std::uint64_t handle) const {
         return handle == 0 ? AcDbObjectId() : db_->getObjectId(AcDbHandle(handle));
@@ -543,6 +547,34 @@ void Reader::checkReferences() {
     }
 }
 
+void Reader::mendLayoutLinks() {
+    const AcDbSymbolTable* bt = db_->table("BLOCK_RECORD");
+    if (!bt)
+        return;
+    for (const AcDbObjectId& bid : bt->recordIds()) {
+        const AcDbObject* btr = db_->objectAt(bid);
+        for (const TypedValue& v : btr->unmodelled()) {
+            const AcDbObjectId* lid = v.code == 340 ? v.asId() : nullptr;
+            auto* layout = lid ? AcDbUnknownObject::cast(db_->objectAt(*lid)) : nullptr;
+            if (!layout || layout->dxfType() != "LAYOUT")
+                continue;
+            std::string_view subclass;
+            for (TypedValue& item : layout->unmodelled()) {
+                if (item.code == 100 && item.asText())
+                    subclass = *item.asText();
+                const AcDbObjectId* named = item.code == 330 ? item.asId() : nullptr;
+                if (subclass != "AcDbLayout" || !named || db_->objectAt(*named) || *named == bid)
+                    continue;
+                repairOrFail(0,
+                             "Layout " + layout->objectId().handle().text() +
+                                 " nennt den fehlenden Blockeintrag " + named->handle().text(),
+                             "Blockeintrag " + bid.handle().text() + " zugeordnet");
+                item = TypedValue::id(330, bid);
+            }
+        }
+    }
+}
+
 void Reader::completeDrawing() {
     // What every drawing has, added where an older or smaller file leaves it out.
     for (const char* name :
@@ -609,6 +641,8 @@ std::unique_ptr<AcDbDatabase> Reader::read(const DxfFile& file) {
         completeObjects();
     if (!failed_)
         checkReferences();
+    if (!failed_)
+        mendLayoutLinks();
     if (failed_)
         return nullptr;
     for (const Section& s : file.sections)

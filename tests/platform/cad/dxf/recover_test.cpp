@@ -3,6 +3,7 @@
 // strict reader and ezdxf read back whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -273,6 +274,108 @@ Case circleWithoutRadius() {
     return c;
 }
 
+Case layoutNamingUnwrittenBlockRecord() {
+    // Block records written without handles; the layout names the one its writer had in mind.
+    Case c{"layout naming a block record without a handle",
+           {},
+           true,
+           "nennt den fehlenden Blockeintrag 1B"};
+    c.parts.version = "AC1009";
+    c.parts.tables = {"0", "TABLE",        "2", "BLOCK_RECORD", "70",  "1",
+                      "0", "BLOCK_RECORD", "2", "*Paper_Space", "340", "1E",
+                      "0", "ENDTAB"};
+    c.parts.entities = kLine;
+    c.parts.objects =
+        objectsWithRoot({"0",  "LAYOUT", "5",  "1E", "330", "C",          "100", "AcDbPlotSettings",
+                         "1",  "",       "70", "0",  "100", "AcDbLayout", "1",   "Layout1",
+                         "70", "1",      "71", "1",  "330", "1B"});
+    return c;
+}
+
+Case olderFormsAndObjectCoordinates() {
+    // Entities as R12 writes them (no subclass markers), a reference repeated in rows and
+    // columns, and entities in object coordinates of a tilted plane: saved twice, the same file.
+    Case c{"R12 forms, MINSERT and object coordinates", {}, false, ""};
+    c.parts.entities = {"0",   "ARC",
+                        "5",   "A1",
+                        "8",   "0",
+                        "10",  "1",
+                        "20",  "2",
+                        "30",  "0",
+                        "40",  "3",
+                        "50",  "10",
+                        "51",  "80",
+                        "0",   "POINT",
+                        "5",   "A2",
+                        "8",   "0",
+                        "10",  "4",
+                        "20",  "5",
+                        "30",  "0",
+                        "0",   "SOLID",
+                        "5",   "A3",
+                        "8",   "0",
+                        "10",  "0",
+                        "20",  "0",
+                        "30",  "0",
+                        "11",  "1",
+                        "21",  "0",
+                        "31",  "0",
+                        "12",  "0",
+                        "22",  "1",
+                        "32",  "0",
+                        "13",  "1",
+                        "23",  "1",
+                        "33",  "0",
+                        "0",   "DIMENSION",
+                        "5",   "A4",
+                        "8",   "0",
+                        "2",   "*D1",
+                        "10",  "5",
+                        "20",  "0",
+                        "30",  "0",
+                        "11",  "2.5",
+                        "21",  "1",
+                        "31",  "0",
+                        "70",  "1",
+                        "13",  "0",
+                        "23",  "0",
+                        "33",  "0",
+                        "14",  "5",
+                        "24",  "0",
+                        "34",  "0",
+                        "0",   "CIRCLE",
+                        "5",   "A5",
+                        "100", "AcDbEntity",
+                        "8",   "0",
+                        "100", "AcDbCircle",
+                        "10",  "0.1",
+                        "20",  "0.7",
+                        "30",  "1.3",
+                        "40",  "2",
+                        "210", "0.3",
+                        "220", "0.4",
+                        "230", "0.8660254037844386",
+                        "0",   "INSERT",
+                        "5",   "A6",
+                        "100", "AcDbEntity",
+                        "8",   "0",
+                        "100", "AcDbMInsertBlock",
+                        "2",   "*D1",
+                        "10",  "1.1",
+                        "20",  "2.2",
+                        "30",  "3.3",
+                        "70",  "3",
+                        "71",  "2",
+                        "44",  "5",
+                        "45",  "4",
+                        "210", "0",
+                        "220", "0.6",
+                        "230", "0.8"};
+    c.parts.blocks = {"0",  "BLOCK", "5",  "B0", "8", "0",   "2", "*D1",    "70", "1",  "10", "0",
+                      "20", "0",     "30", "0",  "3", "*D1", "0", "ENDBLK", "5",  "B1", "8",  "0"};
+    return c;
+}
+
 class DrawingForms : public ::testing::TestWithParam<Case (*)()> {};
 
 TEST_P(DrawingForms, OpenSaveAndReopenStrictly) {
@@ -313,13 +416,13 @@ TEST_P(DrawingForms, OpenSaveAndReopenStrictly) {
     EXPECT_EQ(read.exitCode, 0) << read.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, DrawingForms,
-                         ::testing::Values(insertWithAttributes, hatchWithBoundaryObject,
-                                           layoutWithoutOwner, textStyleNameForHandle,
-                                           danglingDictionaryEntry, shapeStyleWithoutName,
-                                           entitiesNamingMissingOwner, noEntitiesSection,
-                                           viewportNameTwice, duplicateHandle,
-                                           insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius));
+INSTANTIATE_TEST_SUITE_P(
+    Classes, DrawingForms,
+    ::testing::Values(insertWithAttributes, hatchWithBoundaryObject, layoutWithoutOwner,
+                      textStyleNameForHandle, danglingDictionaryEntry, shapeStyleWithoutName,
+                      entitiesNamingMissingOwner, noEntitiesSection, viewportNameTwice,
+                      duplicateHandle, insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
+                      layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates));
 
 }  // namespace
 
@@ -413,6 +516,38 @@ TEST(KeptForms, WrittenAsRead) {
     HELIARIS_REQUIRE_EZDXF();
     const dxftest::ToolRun read = dxftest::runTool({"read-audit", saved.string()});
     EXPECT_EQ(read.exitCode, 0) << read.output;
+}
+
+// Entities of older files are written with the subclass markers of their kind, a MINSERT keeps
+// its rows and columns.
+TEST(KeptForms, OlderFormsGetTheirSubclassMarkers) {
+    const cad::dxf::LoadResult opened =
+        cad::dxf::loadDrawingFromText(drawing(olderFormsAndObjectCoordinates().parts));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "gesichert.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, saved).ok);
+    auto markers = [&](std::string_view type) {
+        std::vector<std::string> m;
+        for (const auto& g : groupsOf(saved, "ENTITIES", type))
+            for (const cad::dxf::Tag& t : g)
+                if (t.code() == 100)
+                    m.push_back(t.str());
+        return m;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(markers("ARC"), (V{"AcDbEntity", "AcDbCircle", "AcDbArc"}));
+    EXPECT_EQ(markers("POINT"), (V{"AcDbEntity", "AcDbPoint"}));
+    EXPECT_EQ(markers("SOLID"), (V{"AcDbEntity", "AcDbTrace"}));
+    EXPECT_EQ(markers("DIMENSION"), (V{"AcDbEntity", "AcDbDimension", "AcDbAlignedDimension"}));
+    EXPECT_EQ(markers("INSERT"), (V{"AcDbEntity", "AcDbMInsertBlock"}));
+    const auto insert = groupsOf(saved, "ENTITIES", "INSERT");
+    ASSERT_EQ(insert.size(), 1u);
+    for (const auto& [code, value] : {std::pair{70, 3}, std::pair{71, 2}})
+        EXPECT_NE(
+            std::find(insert[0].begin(), insert[0].end(), cad::dxf::Tag::integer(code, value)),
+            insert[0].end())
+            << code;
 }
 
 // Binary DXF holds the same tags as ASCII DXF: a drawing read from either form saves the same
