@@ -13,6 +13,7 @@
 #include "platform/cad/editor/script_frontend.h"
 #include "platform/cad/editor/terminal_frontend.h"
 #include "platform/script/script.h"
+#include "platform/web/service.h"
 
 #if __has_include("platform/cad/dxf/drawing_io.h")
 #include "platform/cad/dxf/drawing_io.h"
@@ -72,9 +73,32 @@ int run(const app::Options& options) {
         scriptRun.emplace(std::move(*script));
     }
 
+    std::unique_ptr<web::Service> browser;  // outlives the session that talks through it
     cad::editor::Session session;
     std::unique_ptr<cad::editor::FrontEnd> frontEnd;
-    if (scriptRun) {
+    if (options.serve) {
+        web::ServiceSettings settings;
+        settings.server.address = options.bind;
+        settings.server.port = options.port;
+        settings.server.webRoot = executableFolder() / "web";
+        settings.server.endOnSignal = true;
+        std::error_code ec;
+        settings.folder = !options.folder.empty()             ? options.folder
+                          : options.drawing.has_parent_path() ? options.drawing.parent_path()
+                                                              : std::filesystem::current_path(ec);
+        browser = std::make_unique<web::Service>(std::move(settings), std::cerr);
+        std::string error;
+        if (!browser->start(error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        browser->showDrawing([&session]() -> const AcDbDatabase* {
+            const cad::editor::Document* doc = session.document();
+            return doc ? &doc->database() : nullptr;
+        });
+        session.setFrontEnd(&browser->commandLine());
+        std::cout << "Heliaris-CAD im Browser: " << browser->url() << std::endl;
+    } else if (scriptRun) {
         frontEnd = std::make_unique<cad::editor::ScriptFrontEnd>(*scriptRun, std::cout);
 #ifdef HELIARIS_HAS_UI
         ui::useScriptedFrontEnd(*scriptRun, std::cout);
@@ -87,7 +111,8 @@ int run(const app::Options& options) {
         ui::useTerminalFrontEnd(std::cin, std::cout);
 #endif
     }
-    session.setFrontEnd(frontEnd.get());
+    if (frontEnd)
+        session.setFrontEnd(frontEnd.get());
     connectDrawingFiles(session);
     cad::api::Host host(session);
 
@@ -123,6 +148,8 @@ int run(const app::Options& options) {
     }
     host.shutdown();
     session.setFrontEnd(nullptr);
+    if (browser)
+        browser->stop();
     return 0;
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds the normal and the sanitizer tree, runs ctest in both.
+# Runs every test: installs what is missing (Debian packages, the page's npm packages), builds the
+# normal and the sanitizer tree, runs ctest in both (the browser tests too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/web-setup.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for kind in normal asan; do

@@ -56,12 +56,14 @@ void setKeyword(const std::string& kw) {
 
 // Reads answers until `take` accepts one (returns a status) or the input ends.
 template <class Take>
-int ask(const std::string& prompt, Take take) {
+int ask(const std::string& prompt, Take take,
+        cad::editor::Expect kind = cad::editor::Expect::Text) {
     cad::editor::Session* s = session();
     if (!s || !s->document())
         return RTERROR;
     cad::editor::FrontEnd& fe = s->frontEnd();
     while (true) {
+        fe.expect(kind);
         const Reply reply = fe.read(prompt, false);
         if (reply.kind != Reply::Kind::Text)
             return RTCAN;
@@ -214,25 +216,26 @@ int acedGetInput(ACHAR* result, std::size_t bufLen) {
 int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint) {
     nameOf({}, entity);
     cad::editor::Document* doc = currentDocument();
-    return ask(promptText(prompt, "\nObjekt wählen: "),
-               [&](const std::string& text, std::string& why) -> std::optional<int> {
-                   if (text.empty())
-                       return RTERROR;
-                   const AcDbObjectId id = cad::editor::entityOf(Token(text), *doc);
-                   if (!id.isNull()) {
-                       nameOf(id, entity);
-                       if (pickPoint)
-                           pickPoint[0] = pickPoint[1] = pickPoint[2] = 0.0;
-                       return RTNORM;
-                   }
-                   if (cad::editor::parsePoint(text, AcGePoint3d())) {
-                       session()->print("\nKein Objekt gefunden.");
-                       return RTERROR;
-                   }
-                   why = "Kein Objekt \"" + text +
-                         "\": ein Objekt wird als #Referenz oder L gewählt.";
-                   return std::nullopt;
-               });
+    return ask(
+        promptText(prompt, "\nObjekt wählen: "),
+        [&](const std::string& text, std::string& why) -> std::optional<int> {
+            if (text.empty())
+                return RTERROR;
+            const AcDbObjectId id = cad::editor::entityOf(Token(text), *doc);
+            if (!id.isNull()) {
+                nameOf(id, entity);
+                if (pickPoint)
+                    pickPoint[0] = pickPoint[1] = pickPoint[2] = 0.0;
+                return RTNORM;
+            }
+            if (cad::editor::parsePoint(text, AcGePoint3d())) {
+                session()->print("\nKein Objekt gefunden.");
+                return RTERROR;
+            }
+            why = "Kein Objekt \"" + text + "\": ein Objekt wird als #Referenz oder L gewählt.";
+            return std::nullopt;
+        },
+        cad::editor::Expect::Entity);
 }
 
 bool acedUsrBrk() {
@@ -286,6 +289,7 @@ int acedSSGet(const ACHAR* mode, const void*, const void*, const resbuf* filter,
     } else if (m.empty() || m == ":S") {
         const bool single = m == ":S";
         while (true) {
+            s->frontEnd().expect(cad::editor::Expect::Selection);
             const Reply reply = s->frontEnd().read("\nObjekte wählen: ", false);
             if (reply.kind != Reply::Kind::Text)
                 return RTCAN;

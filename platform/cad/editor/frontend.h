@@ -12,10 +12,16 @@ struct Reply {
     std::string text;
 };
 
-// Where the command line talks to somebody: a script or a person at a terminal.
+// What the next answer is asked for, where the host knows it: a front end that shows the drawing
+// lets the user answer an entity or a selection prompt by picking.
+enum class Expect { Text, Entity, Selection };
+
+// Where the command line talks to somebody: a script, a person at a terminal or in a browser.
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
+    // Says what the next read asks for; a read without it asks for text.
+    virtual void expect(Expect) {}
     // Command-line output, as given (texts start lines with "\n" themselves).
     virtual void print(std::string_view text) = 0;
     // A blocking notice.
