@@ -1,6 +1,7 @@
 #include "platform/web/server.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <deque>
@@ -46,6 +47,8 @@ struct Server::State {
     Channel& channel;
     std::ostream& log;
     std::mutex logMutex;
+    // Before the io_context: connections still waiting in it at its end count themselves out.
+    std::atomic<int> openPages{0};
     net::io_context ioc{1};
     tcp::acceptor acceptor{ioc};
     net::signal_set signals{ioc};
@@ -250,7 +253,10 @@ Response fileResponse(const State& st, const Request& req, const Target& target)
 // One open page: the page's messages go to the channel; the channel's to the page, in order.
 class WsSession : public std::enable_shared_from_this<WsSession> {
   public:
-    WsSession(tcp::socket socket, State* st) : ws_(std::move(socket)), st_(st) {}
+    WsSession(tcp::socket socket, State* st) : ws_(std::move(socket)), st_(st) { ++st_->openPages; }
+    ~WsSession() { --st_->openPages; }
+    WsSession(const WsSession&) = delete;
+    WsSession& operator=(const WsSession&) = delete;
 
     void accept(Request req) {
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -273,12 +279,17 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     }
 
     void close() {
-        if (closing_)
-            return;
         closing_ = true;
         beast::error_code ec;
         beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ec);
         beast::get_lowest_layer(ws_).close();
+    }
+
+    // The program ends: what is queued still goes out, then the page gets a proper close.
+    void finish() {
+        finishing_ = true;
+        if (queue_.empty() && !closing_)
+            closeProperly();
     }
 
   private:
@@ -335,6 +346,16 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
                             self->queue_.pop_front();
                             if (!self->queue_.empty())
                                 self->writeNext();
+                            else if (self->finishing_)
+                                self->closeProperly();
+                        });
+    }
+
+    void closeProperly() {
+        closing_ = true;
+        ws_.async_close(websocket::close_code::going_away,
+                        [self = shared_from_this()](beast::error_code) {
+                            beast::get_lowest_layer(self->ws_).close();
                         });
     }
 
@@ -343,6 +364,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     beast::flat_buffer buffer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
     bool closing_ = false;
+    bool finishing_ = false;
 };
 
 // One HTTP connection: files, or the opening of a WebSocket.
@@ -488,10 +510,19 @@ void Server::stop() {
     if (!thread_.joinable())
         return;
     state_->channel.setSink(nullptr);
+    // The pages get what was sent to them and a proper close; one that does not answer within a
+    // second is cut off.
     net::post(state_->ioc, [st = state_.get()] {
         beast::error_code ec;
         st->acceptor.close(ec);
         st->signals.cancel(ec);
+        for (const std::weak_ptr<WsSession>& s : st->sessions)
+            if (const auto session = s.lock())
+                session->finish();
+    });
+    for (int i = 0; i < 100 && state_->openPages > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    net::post(state_->ioc, [st = state_.get()] {
         for (const std::weak_ptr<WsSession>& s : st->sessions)
             if (const auto session = s.lock())
                 session->close();

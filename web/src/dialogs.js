@@ -48,6 +48,12 @@ export class Dialogs {
     this.windows = new Map();  // id -> message box or file dialog
   }
 
+  reset() {
+    this.dialogs.clear();
+    this.windows.clear();
+    this.render();
+  }
+
   anyOpen() {
     return this.dialogs.size > 0 || this.windows.size > 0;
   }
@@ -90,14 +96,16 @@ export class Dialogs {
     for (const w of [...this.windows.values()].sort((a, b) => a.id - b.id)) {
       this.root.append(this.overlay(w.type === 'message' ? this.messageNode(w) : this.fileNode(w)));
     }
-    if (focusKey) {
-      const again = this.root.querySelector(`[data-focus-key="${focusKey}"]`);
-      if (again) {
-        again.focus();
-        if (caret && 'setSelectionRange' in again) {
-          try { again.setSelectionRange(caret[0], caret[1]); } catch (e) { /* not a text field */ }
-        }
+    const again = focusKey ? this.root.querySelector(`[data-focus-key="${focusKey}"]`) : null;
+    if (again) {
+      again.focus();
+      if (caret && 'setSelectionRange' in again) {
+        try { again.setSelectionRange(caret[0], caret[1]); } catch (e) { /* not a text field */ }
       }
+    } else if (this.root.lastChild && !this.root.contains(document.activeElement)) {
+      // Keys (Enter, Esc, F1) go to the window on top.
+      const top = this.root.lastChild.querySelector('.window');
+      if (top) top.focus();
     }
   }
 
@@ -364,7 +372,6 @@ export class Dialogs {
         answer(m.buttons[0]);
       }
     });
-    setTimeout(() => { const first = win.querySelector('button'); if (first && !win.contains(document.activeElement)) first.focus(); });
     return win;
   }
 
@@ -433,6 +440,7 @@ export class Dialogs {
     row.append(ok, cancel);
     body.append(row);
     win.append(body);
+    win.tabIndex = -1;
     win.addEventListener('keydown', (ev) => {
       if (ev.key === 'Escape') { ev.preventDefault(); cancel.click(); }
       if (ev.key === 'Enter') { ev.preventDefault(); ok.click(); }

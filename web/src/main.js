@@ -17,7 +17,11 @@ const connection = new Connection(receive, (s) => {
   const c = $('connection');
   c.textContent = { open: 'verbunden', lost: 'Verbindung unterbrochen…', ended: 'Programm beendet' }[s] || s;
   c.classList.toggle('lost', s !== 'open');
-  if (s === 'open') transcript.textContent = '';  // the host sends the history again
+  if (s === 'open') {
+    // The host sends the history and whatever is open again.
+    transcript.textContent = '';
+    dialogs.reset();
+  }
 });
 const send = (m) => connection.send(m);
 
