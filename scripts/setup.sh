@@ -6,7 +6,7 @@ set -euo pipefail
 # Chromium for its page and its browser tests.
 packages=(g++ cmake make pkg-config libgeos-dev libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev python3 python3-ezdxf ccache libboost-dev nlohmann-json3-dev
-          nodejs npm chromium)
+          nodejs chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -17,4 +17,10 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# npm comes with some builds of nodejs and as a package of its own with Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
 fi

@@ -147,8 +147,9 @@ export class Dialogs {
     d.controls.forEach((c, index) => {
       const next = d.controls[index + 1];
       if (c.kind === 'group') {
-        body.append(Object.assign(el('div', 'group'), {}));
-        body.lastChild.append(captionNode(c.text));
+        const group = el('div', 'group');
+        group.append(captionNode(c.text));
+        body.append(group);
         row = null;
         return;
       }
