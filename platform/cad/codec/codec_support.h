@@ -76,6 +76,15 @@ struct In {
     // Position in kinds whose items come in a fixed order with repeated codes.
     int phase = 0;
     long remaining = 0;
+    // Hatch edges: the type of the edge being read (72), and whether a spline edge's fit-point
+    // count (97, which also counts a loop's source objects) has been taken or awaits the next
+    // item to tell which it is.
+    int edgeType = 0;
+    long edgesLeft = 0;
+    bool fitCountTaken = false;
+    bool fitCountTentative = false;
+    // After an embedded object (101) the items are kept as read.
+    bool embedded = false;
     // A dictionary key waiting for its reference.
     std::optional<std::string> pendingKey;
 

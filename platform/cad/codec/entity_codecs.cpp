@@ -684,6 +684,8 @@ Take takeHatch(AcDbObject& o, const TypedValue& v, In& in) {
                 AcDbHatch::Loop l;
                 l.type = static_cast<int>(i);
                 e.appendLoop(l);
+                in.edgeType = 0;
+                in.edgesLeft = 0;
                 phase = (i & AcDbHatch::kPolyline) ? kPolyVerts : kEdges;
                 return Take::Taken;
             }
@@ -721,7 +723,29 @@ Take takeHatch(AcDbObject& o, const TypedValue& v, In& in) {
                     return Take::Taken;
             }
         case kEdges:
-            if (v.code == 97) {
+            if (in.fitCountTentative) {
+                in.fitCountTentative = false;
+                if (v.code != 11 && v.code != 12 && v.code != 13 && v.code != 97) {
+                    // It was the count of the loop's source objects.
+                    const TypedValue count = loop().edgeData.back();
+                    loop().edgeData.pop_back();
+                    phase = kSources;
+                    takeHatch(o, count, in);
+                    return takeHatch(o, v, in);
+                }
+            }
+            if (v.code == 93 && in.integer(v, i)) {
+                in.edgesLeft = i;
+            } else if (v.code == 72 && in.integer(v, i)) {
+                in.edgeType = static_cast<int>(i);
+                in.fitCountTaken = false;
+                --in.edgesLeft;
+            } else if (v.code == 97 && in.edgeType == 4 && !in.fitCountTaken) {
+                // A spline edge's fit points; after the last edge it may be the loop's source
+                // objects instead, which the next item tells.
+                in.fitCountTaken = true;
+                in.fitCountTentative = in.edgesLeft <= 0;
+            } else if (v.code == 97) {
                 phase = kSources;
                 return takeHatch(o, v, in);
             }

@@ -207,6 +207,14 @@ bool decode(AcDbObject& object, const TypedValueList& data, AcDbDatabase* db, Pr
             }
             continue;
         }
+        // An embedded object (the columns of an MTEXT) repeats codes of the kind's own data:
+        // from its 101 on, the items are kept as read.
+        if (v.code == 101)
+            in.embedded = true;
+        if (in.embedded) {
+            keepUnknown(object, v, !in.subclass.empty() ? in.subclass : mainMarker);
+            continue;
+        }
         // Lists without markers (older files, host entity lists): the common part by its codes.
         const bool inCommon =
             in.subclass == "AcDbEntity" || (in.subclass.empty() && isEntityCommonCode(v.code));

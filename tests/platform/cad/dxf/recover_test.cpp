@@ -11,6 +11,8 @@
 #include "ezdxf_harness.h"
 #include "platform/cad/core/blockref.h"
 #include "platform/cad/core/curves.h"
+#include "platform/cad/core/hatch.h"
+#include "platform/cad/core/text.h"
 #include "platform/cad/dxf/binary_dxf.h"
 #include "platform/cad/dxf/drawing_io.h"
 
@@ -376,6 +378,28 @@ Case olderFormsAndObjectCoordinates() {
     return c;
 }
 
+Case repeatedCodesInsideAnEntity() {
+    // A hatch whose spline edge lists its fit points (count 97, like the loop's source objects),
+    // and an MTEXT with column data repeating the codes of its position and height.
+    Case c{"spline edge with fit data, MTEXT columns", {}, false, ""};
+    c.parts.version = "AC1032";
+    c.parts.entities = {
+        "0", "HATCH", "5", "40", "100", "AcDbEntity", "8", "0", "100", "AcDbHatch", "10", "0", "20",
+        "0", "30", "0", "210", "0", "220", "0", "230", "1", "2", "SOLID", "70", "1", "71", "0",
+        "91", "1", "92", "1", "93", "2",
+        // the spline edge, fit count 0, then a line edge closing the loop
+        "72", "4", "94", "3", "73", "0", "74", "0", "95", "8", "96", "4", "40", "0", "40", "0",
+        "40", "0", "40", "0", "40", "1", "40", "1", "40", "1", "40", "1", "10", "0", "20", "0",
+        "10", "1", "20", "2", "10", "3", "20", "2", "10", "4", "20", "0", "97", "0", "72", "1",
+        "10", "4", "20", "0", "11", "0", "21", "0", "97", "0", "75", "1", "76", "1", "98", "1",
+        "10", "2", "20", "1", "0", "MTEXT", "5", "41", "100", "AcDbEntity", "8", "0", "100",
+        "AcDbMText", "10", "3", "20", "4", "30", "0", "40", "1.5", "41", "20", "71", "1", "1",
+        "Spalten", "101", "Embedded Object", "70", "1", "10", "1", "20", "0", "30", "0", "11", "3",
+        "21", "4", "31", "0", "40", "20", "41", "0", "46", "0", "71", "2", "72", "1", "44", "5",
+        "45", "0", "73", "0", "74", "0", "46", "8"};
+    return c;
+}
+
 class DrawingForms : public ::testing::TestWithParam<Case (*)()> {};
 
 TEST_P(DrawingForms, OpenSaveAndReopenStrictly) {
@@ -422,7 +446,8 @@ INSTANTIATE_TEST_SUITE_P(
                       textStyleNameForHandle, danglingDictionaryEntry, shapeStyleWithoutName,
                       entitiesNamingMissingOwner, noEntitiesSection, viewportNameTwice,
                       duplicateHandle, insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
-                      layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates));
+                      layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates,
+                      repeatedCodesInsideAnEntity));
 
 }  // namespace
 
@@ -548,6 +573,30 @@ TEST(KeptForms, OlderFormsGetTheirSubclassMarkers) {
             std::find(insert[0].begin(), insert[0].end(), cad::dxf::Tag::integer(code, value)),
             insert[0].end())
             << code;
+}
+
+// Codes that an entity's own data uses again further on (a spline edge's fit-point count, an
+// MTEXT's column data) do not overwrite what came before.
+TEST(KeptForms, RepeatedCodesDoNotOverwriteTheEntitysData) {
+    const cad::dxf::LoadResult opened =
+        cad::dxf::loadDrawingFromText(drawing(repeatedCodesInsideAnEntity().parts));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    const auto ids = opened.db->modelSpace()->entityIds();
+    ASSERT_EQ(ids.size(), 2u);
+    const auto* hatch = AcDbHatch::cast(opened.db->objectAt(ids[0]));
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(hatch->elevation(), 0.0);
+    ASSERT_EQ(hatch->loops().size(), 1u);
+    EXPECT_TRUE(hatch->loops()[0].sources.empty());
+    const auto& edges = hatch->loops()[0].edgeData;
+    EXPECT_EQ(std::count_if(edges.begin(), edges.end(),
+                            [](const cad::TypedValue& v) { return v.code == 72; }),
+              2);
+    ASSERT_EQ(hatch->seedPoints().size(), 1u);
+    const auto* text = AcDbMText::cast(opened.db->objectAt(ids[1]));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->location().isEqualTo(AcGePoint3d(3, 4, 0)));
+    EXPECT_EQ(text->textHeight(), 1.5);
 }
 
 // Binary DXF holds the same tags as ASCII DXF: a drawing read from either form saves the same
