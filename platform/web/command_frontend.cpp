@@ -67,7 +67,12 @@ Reply CommandFrontEnd::read(std::string_view prompt, bool atCommand) {
             talk_.refuse("Kein Dialog offen; die Befehlszeile wartet: " + shown);
             continue;
         }
-        std::string line = protocol::text(*m, "text");
+        const auto text = m->find("text");
+        if (text == m->end() || !text->is_string()) {
+            talk_.refuse("Eine Eingabe ohne Text wird nicht angenommen.");
+            continue;
+        }
+        std::string line = text->get<std::string>();
         if (line.size() > kLineLimit || line.find_first_of("\r\n") != std::string::npos) {
             talk_.refuse("Eine Eingabe ist eine Zeile von höchstens " + std::to_string(kLineLimit) +
                          " Zeichen.");
