@@ -581,6 +581,9 @@ Take takeInsert(AcDbObject& o, const TypedValue& v, In& in) {
 
 void finishInsert(AcDbObject& o, In& in) {
     auto& e = static_cast<AcDbBlockReference&>(o);
+    // A reference names its block; one without (no group 2) could not be written.
+    if (in.db && !in.failed && e.blockTableRecord().isNull())
+        in.problem(TypedValue::text(2, ""), "den Namen eines vorhandenen Blocks");
     const AcGeVector3d oldNormal = e.normal();
     const AcGeVector3d n = normalOr(in, oldNormal);
     const AcGePoint3d ocs = in.ocs.count(10) ? in.ocs[10] : toOcs(oldNormal, e.position());

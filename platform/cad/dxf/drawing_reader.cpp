@@ -139,10 +139,17 @@ Parts Reader::split(const TagGroup& group) {
     const auto xd = group.xdata();
     for (std::size_t i = 0; i < xd.size(); ++i) {
         if (xd[i].code() == 1001) {
-            p.xdata.push_back({xd[i].str(), {}});
             std::size_t j = i + 1;
             while (j < xd.size() && xd[j].code() != 1001)
                 ++j;
+            if (trimBlanks(xd[i].str()).empty()) {
+                repairOrFail(xd[i].line(),
+                             p.type + ": Xdata ohne Anwendungsnamen (Gruppencode 1001)",
+                             "Xdata verworfen");
+                i = j - 1;
+                continue;
+            }
+            p.xdata.push_back({xd[i].str(), {}});
             p.xdata.back().items = toValues(xd.subspan(i + 1, j - i - 1), db_.get(), diagnostics_);
             i = j - 1;
         }
@@ -244,8 +251,17 @@ AcDbSymbolTable* Reader::tableNamed(const std::string& name) {
     return db_->table(name);
 }
 
+bool isTableName(std::string_view name) {
+    for (const char* known :
+         {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"})
+        if (name == known)
+            return true;
+    return false;
+}
+
 void Reader::readTables(const Section& section) {
     AcDbSymbolTable* table = nullptr;
+    bool unknownTable = false;  // records go to the table of their own kind
     for (const TagGroup& g : section.groups()) {
         if (failed_)
             return;
@@ -258,9 +274,17 @@ void Reader::readTables(const Section& section) {
             for (const TypedValue& v : p.data)
                 if (v.code == 2 && v.asText())
                     name = *v.asText();
+            unknownTable = false;
             if (name.empty()) {
                 repairOrFail(g.line(), "Tabelle ohne Namen", "Tabelle übergangen");
                 table = nullptr;
+                continue;
+            }
+            if (!isTableName(name)) {
+                repairOrFail(g.line(), "Tabelle " + name + " ist unbekannt",
+                             "Einträge in die Tabelle ihrer Art gelegt");
+                table = nullptr;
+                unknownTable = true;
                 continue;
             }
             if (db_->table(name)) {
@@ -283,9 +307,12 @@ void Reader::readTables(const Section& section) {
         }
         if (type == "ENDTAB") {
             table = nullptr;
+            unknownTable = false;
             continue;
         }
         Parts p = split(g);
+        if (unknownTable)
+            table = isTableName(p.type) ? tableNamed(p.type) : nullptr;
         if (!table) {
             repairOrFail(g.line(), "Tabelleneintrag " + p.type + " außerhalb einer Tabelle",
                          "Eintrag übergangen");

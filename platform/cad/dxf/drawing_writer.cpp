@@ -123,7 +123,8 @@ void Writer::collectMissingNames() {
         if (auto* e = AcDbEntity::cast(o))
             layers.insert(e->layer());
         for (const auto& g : o->xdata())
-            apps.insert(g.app);
+            if (!g.app.empty())
+                apps.insert(g.app);
     }
     for (const std::string& l : layers)
         if (!db_.layerId(l).isValid())
@@ -136,6 +137,8 @@ void Writer::collectMissingNames() {
 
 void Writer::writeXdata(std::vector<Tag>& out, const AcDbObject& o) {
     for (const auto& g : o.xdata()) {
+        if (g.app.empty())
+            continue;  // no file can name it
         out.push_back(Tag::text(1001, g.app));
         appendTags(g.items, out);
     }
@@ -263,10 +266,13 @@ void Writer::writeTables() {
         TypedValueList data;
         codec::encode(*table, data);
         appendTags(data, out);
-        const int handleCode = name == "DIMSTYLE" ? 105 : 5;
         for (const AcDbObjectId& rid : table->recordIds()) {
             const AcDbObject* rec = db_.objectAt(rid);
-            writeObject(out, *rec, name, handleCode);
+            // Records keep their own kind, also in a table whose name is not a kind's.
+            std::string type = codec::dxfTypeOf(*rec);
+            if (type.empty())
+                type = name;
+            writeObject(out, *rec, type, type == "DIMSTYLE" ? 105 : 5);
             flush();
         }
         auto addRecord = [&](AcDbSymbolTableRecord& rec) {

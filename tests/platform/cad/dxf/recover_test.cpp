@@ -400,6 +400,49 @@ Case repeatedCodesInsideAnEntity() {
     return c;
 }
 
+Case insertWithoutBlockName() {
+    Case c{"insert without a block name", {}, true, "erwartet den Namen eines vorhandenen Blocks"};
+    c.parts.entities = kLine;
+    c.parts.entities.insert(c.parts.entities.end(),
+                            {"0", "INSERT", "5", "61", "8", "0", "10", "1", "20", "2", "30", "0"});
+    return c;
+}
+
+Case xdataWithoutApplication() {
+    Case c{"Xdata without an application name", {}, true, "Xdata ohne Anwendungsnamen"};
+    c.parts.entities = kLine;
+    c.parts.entities.insert(c.parts.entities.end(), {"1001", "", "1000", "verwaist"});
+    return c;
+}
+
+Case recordsInATableOfAnotherName() {
+    // A table whose name is no table's, holding text style records.
+    Case c{"records in a table of unknown name", {}, true, "Tabelle &STYLE ist unbekannt"};
+    c.parts.tables = {"0",   "TABLE",
+                      "2",   "&STYLE",
+                      "5",   "5",
+                      "330", "0",
+                      "100", "AcDbSymbolTable",
+                      "70",  "1",
+                      "0",   "STYLE",
+                      "5",   "29",
+                      "330", "5",
+                      "100", "AcDbSymbolTableRecord",
+                      "100", "AcDbTextStyleTableRecord",
+                      "2",   "Schmal",
+                      "70",  "0",
+                      "40",  "0",
+                      "41",  "1",
+                      "50",  "0",
+                      "71",  "0",
+                      "42",  "2.5",
+                      "3",   "txt",
+                      "4",   "",
+                      "0",   "ENDTAB"};
+    c.parts.entities = kLine;
+    return c;
+}
+
 class DrawingForms : public ::testing::TestWithParam<Case (*)()> {};
 
 TEST_P(DrawingForms, OpenSaveAndReopenStrictly) {
@@ -447,7 +490,8 @@ INSTANTIATE_TEST_SUITE_P(
                       entitiesNamingMissingOwner, noEntitiesSection, viewportNameTwice,
                       duplicateHandle, insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
                       layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates,
-                      repeatedCodesInsideAnEntity));
+                      repeatedCodesInsideAnEntity, insertWithoutBlockName, xdataWithoutApplication,
+                      recordsInATableOfAnotherName));
 
 }  // namespace
 
