@@ -1,7 +1,8 @@
-// The balance driver on a settlement: 20 gable-roof houses on a ground plate, all 160 roof and
-// wall faces balanced from 1 January to 31 December, day interval 7, interval 60 minutes, sunrise
-// to sunset (about 640 steps per surface). A host session with the service module runs the
-// driver as the main dialog does.
+// The balance driver on a settlement: 5, 20 or 80 gable-roof houses on a ground plate, all their
+// roof and wall faces balanced from 1 January to 31 December, day interval 7, interval 60
+// minutes, sunrise to sunset (about 640 steps per surface), with the default tolerance of 1 %
+// and (20 houses) with none. A host session with the service module runs the driver as the main
+// dialog does.
 //
 //   bench_balance
 //   counters: s_run and s_run_cpu (wall and CPU time of the run), us_per_surface_step and
@@ -25,7 +26,7 @@
 #include <map>
 #include <sstream>
 
-#include "gable_house.h"
+#include "balance_scene.h"
 #include "heliaris/balance/bilanzierung.h"
 #include "heliaris/geometry/cleanup.h"
 #include "heliaris/geometry/shade.h"
@@ -40,77 +41,7 @@
 namespace {
 
 using namespace heliaris;
-
-// A host session with a new drawing, the service module and a settings folder of its own.
-class Session {
-  public:
-    explicit Session(const std::filesystem::path& home)
-        : run_(cad::script::Script()), fe_(run_, transcript_), host_(session_) {
-        setenv("HELIARIS_HOME", home.c_str(), 1);
-        session_.setFrontEnd(&fe_);
-        session_.newDrawing();
-        ui::useScriptedFrontEnd(run_, transcript_);
-        std::string error;
-        if (!host_.loadModule(std::filesystem::path(HX_BIN_DIR) / "brax.arx", error))
-            throw std::runtime_error(error);
-        // As the main command does: no undo recording during the balance.
-        host::undoControl(false);
-    }
-    ~Session() {
-        ui::useFrontEnd(nullptr);
-        host_.shutdown();
-        session_.setFrontEnd(nullptr);
-    }
-
-  private:
-    std::ostringstream transcript_;
-    cad::script::Run run_;
-    cad::editor::Session session_;
-    cad::editor::ScriptFrontEnd fe_;
-    cad::api::Host host_;
-};
-
-void writeSettings(const std::filesystem::path& home, int dayInterval) {
-    std::filesystem::create_directories(home);
-    IniFile ini((home / "Heliaris.ini").string(), true, false);
-    ZeitEinstellungen z;
-    z.BeginnTag = 1;
-    z.BeginnMonat = 1;
-    z.EndeTag = 31;
-    z.EndeMonat = 12;
-    z.Berechnungszeitraum = 2;
-    z.Tageszeitraum = 0;
-    z.Intervall = 60;
-    z.TageIntervall = static_cast<std::int16_t>(dayInterval);
-    z.Zone = 9;
-    z.Sommerzeit = false;
-    z.BerechnungGenau = true;
-    z.Restzeit = 10;
-    writeZeit(ini, z);
-    writeOrt(ini, {"Siedlung", 10.0, 50.0});
-    writeWetter(ini, {0.15, 0, 2, false});
-    writeProtokoll(ini, {});
-    ini.Save();
-}
-
-// Builds the settlement (houses in rows of five) and returns the ids of the faces to balance.
-AcDbObjectIdArray settlement(int houses) {
-    AcDbObjectIdArray faces;
-    AcDbObjectId plate;
-    std::unique_ptr<AcDbEntity> ground =
-        std::make_unique<AcDbFace>(AcGePoint3d(-20, -20, 0), AcGePoint3d(110, -20, 0),
-                                   AcGePoint3d(110, 110, 0), AcGePoint3d(-20, 110, 0));
-    geometry::cShade::appendToDb(plate, ground, "0", true);
-    for (int i = 0; i < houses; ++i)
-        for (const AcGePoint3dArray& f : gableHouse((i % 5) * 18.0, (i / 5) * 22.0)) {
-            std::unique_ptr<AcDbEntity> face =
-                std::make_unique<AcDbFace>(f[0], f[1], f[2], f.length() > 3 ? f[3] : f[2]);
-            AcDbObjectId id;
-            geometry::cShade::appendToDb(id, face, "0", true);
-            faces.append(id);
-        }
-    return faces;
-}
+using namespace bench_scene;
 
 // Area-weighted sums per source handle of the regions on the balance layer.
 std::map<std::string, std::array<double, 4>> weightedSums() {
@@ -154,10 +85,10 @@ std::filesystem::path tempHome(const char* name) {
 
 void BM_SettlementBalance(benchmark::State& state) {
     const std::filesystem::path home = tempHome("settlement");
-    writeSettings(home, 7);
+    writeSettings(home, 7, 60, static_cast<double>(state.range(1)) / 100.0);
     for (auto _ : state) {
         Session session(home);
-        const AcDbObjectIdArray faces = settlement(20);
+        const AcDbObjectIdArray faces = settlement(static_cast<int>(state.range(0)));
         balance::BilanzStatistik stats;
         const auto t0 = std::chrono::steady_clock::now();
         const std::clock_t c0 = std::clock();
@@ -218,7 +149,15 @@ void BM_SplitShortcutsKeepResults(benchmark::State& state) {
     std::filesystem::remove_all(home.parent_path());
 }
 
-BENCHMARK(BM_SettlementBalance)->Iterations(1)->Unit(benchmark::kSecond);
+// Houses and the tolerance in hundredths of a percent.
+BENCHMARK(BM_SettlementBalance)
+    ->ArgNames({"houses", "tolerance"})
+    ->Args({5, 100})
+    ->Args({20, 100})
+    ->Args({80, 100})
+    ->Args({20, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_SplitShortcutsKeepResults)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

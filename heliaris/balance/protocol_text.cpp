@@ -57,9 +57,9 @@ std::string protocolHead(const ZeitEinstellungen& z, const OrtEinstellungen& ort
          " um " + twoDigits(z.BeginnStunde, ":") + twoDigits(z.BeginnMinute) + "\n";
     t += "    Berechnungsende:   " + twoDigits(z.EndeTag, ".") + twoDigits(z.EndeMonat, ".") +
          " um " + twoDigits(z.EndeStunde, ":") + twoDigits(z.EndeMinute) + "\n";
-    t +=
-        text::printfText("    Berechnungsintervall = %i Minuten     Tagesintervall = %i Tag(e)\n\n",
-                         static_cast<int>(z.Intervall), static_cast<int>(z.TageIntervall));
+    t += text::printfText("    Berechnungsintervall = %i Minuten     Tagesintervall = %i Tag(e)\n",
+                          static_cast<int>(z.Intervall), static_cast<int>(z.TageIntervall));
+    t += text::printfText("    Bilanztoleranz = %.2f %%\n\n", z.Bilanztoleranz);
     t += "Geographische Angaben:\n";
     if (ort.Laenge > 0)
         t += text::printfText("%s (Länge = %8.4f ö.L.", ort.Ort.c_str(), ort.Laenge);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/cad/region/region_boolean.h"
 #include "platform/cad/region/region_pieces.h"
@@ -29,6 +30,10 @@ struct Shadow {
 };
 
 enum class Contact { apart, inside, crossing };
+
+// The share of the tolerance a single cell may take up with the steps whose shadow outline
+// crossed it without a cut; the rest is left for joining cells into regions.
+constexpr double kCellShare = 0.25;
 
 // How a convex part lies against a shadow (both counter-clockwise): apart (at most touching),
 // inside it, or crossing its outline. Separating axes: the shadow's edges, then the part's.
@@ -74,9 +79,6 @@ Contact contact(const convex::Ring& part, const Shadow& shadow, double tol) {
 }
 
 // Where the parts of one cell went in a step.
-struct CellSplit {
-    std::vector<convex::Ring> lit, shaded;
-};
 
 // Puts fragments of one cell back together where two of them form a convex polygon.
 void mergeConvex(std::vector<convex::Ring>& rings, double areaTol) {
@@ -177,10 +179,59 @@ cad::PlanarRegion uniteCells(const AcGePlane& plane, std::vector<cad::Polygon2d>
     return cad::PlanarRegion(plane, std::move(polygons));
 }
 
+StepValues lowest(const StepValues& a, const StepValues& b) {
+    return {std::min(a.sunshine, b.sunshine), std::min(a.direct, b.direct),
+            std::min(a.diffuse, b.diffuse)};
+}
+
+StepValues highest(const StepValues& a, const StepValues& b) {
+    return {std::max(a.sunshine, b.sunshine), std::max(a.direct, b.direct),
+            std::max(a.diffuse, b.diffuse)};
+}
+
+StepValues scaled(const StepValues& v, double f) {
+    return {v.sunshine * f, v.direct * f, v.diffuse * f};
+}
+
+// True when the range from `low` to `high` is no wider than `tol` per value: then every point's
+// sums lie within `tol` of the mean of any part of it, also after the part is split again.
+bool withinTolerance(const StepValues& low, const StepValues& high, const StepValues& tol) {
+    const auto fits = [](double lo, double hi, double t) {
+        return hi - lo <= t + 1e-12 * (std::fabs(hi) + t);
+    };
+    return fits(low.sunshine, high.sunshine, tol.sunshine) &&
+           fits(low.direct, high.direct, tol.direct) &&
+           fits(low.diffuse, high.diffuse, tol.diffuse);
+}
+
+// The points of a part of the surface: their area, the integral of their sums over it, and the
+// range of their sums.
+struct Spread {
+    double area = 0.0;
+    StepValues integral, low, high;
+
+    StepValues mean() const { return scaled(integral, 1.0 / area); }
+    void join(const Spread& o) {
+        if (area <= 0.0) {
+            *this = o;
+            return;
+        }
+        area += o.area;
+        add(integral, o.integral);
+        low = lowest(low, o.low);
+        high = highest(high, o.high);
+    }
+    static Spread joined(Spread a, const Spread& b) {
+        a.join(b);
+        return a;
+    }
+    bool within(const StepValues& tol) const { return withinTolerance(low, high, tol); }
+};
+
 }  // namespace
 
-RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive)
-    : surface_(surface), area_(surface.area()), exhaustive_(exhaustive) {
+RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive, BalanceTolerance tolerance)
+    : surface_(surface), area_(surface.area()), exhaustive_(exhaustive), tolerance_(tolerance) {
     const std::vector<cad::Polygon2d>& polygons = surface_.polygons();
     cad::Box2d box;
     for (std::size_t i = 0; i < polygons.size(); ++i) {
@@ -191,7 +242,7 @@ RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive)
     }
     scale_ = std::max({box.maxX - box.minX, box.maxY - box.minY, 1e-6});
     box_ = box;
-    histories_.push_back({});
+    groups_.push_back({});
     if (exhaustive_)
         return;
     std::vector<convex::Ring> rings;
@@ -208,15 +259,15 @@ RegionSet::RegionSet(const cad::PlanarRegion& surface, bool exhaustive)
         const double a = convex::signedArea(r);
         if (a > 0.0) {
             const cad::Box2d b = boxOf(r);
-            cells_.push_back({std::move(r), a, b, 0});
+            cells_.push_back({std::move(r), a, b, 0, 0, {}, {}, {}});
         }
     }
     makeBlocks();
 }
 
 void RegionSet::addToAll(const StepValues& v) {
-    for (StepValues& h : histories_)
-        add(h, v);
+    for (Group& g : groups_)
+        add(g.base, v);
     for (BalancePiece& r : regions_)
         add(r.sums, v);
 }
@@ -363,7 +414,8 @@ StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& value
             mergeConvex(outside, sliver);
             mergeConvex(s.shaded, sliver);
             for (const Ring& r : outside)
-                litArea += convex::signedArea(r);
+                s.litArea += convex::signedArea(r);
+            litArea += s.litArea;
             s.lit = std::move(outside);
             outside.clear();
             splits.push_back(std::move(s));
@@ -378,17 +430,23 @@ StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& value
         return StepEffect::lit;
     }
 
+    if (!tolerance_.exact()) {
+        applyTolerant(fate, splits, values);
+        cut_ = true;
+        refreshBlocks();
+        return StepEffect::split;
+    }
+
     // Every history splits into the part lit in this step and the part in shadow.
-    std::vector<StepValues> histories;
-    std::vector<int> litChild(histories_.size(), -1), shadedChild(histories_.size(), -1);
-    auto child = [&](int h, bool lit) {
-        int& id =
-            lit ? litChild[static_cast<std::size_t>(h)] : shadedChild[static_cast<std::size_t>(h)];
+    std::vector<Group> groups;
+    std::vector<int> litChild(groups_.size(), -1), shadedChild(groups_.size(), -1);
+    auto child = [&](int g, bool lit) {
+        const auto k = static_cast<std::size_t>(g);
+        int& id = lit ? litChild[k] : shadedChild[k];
         if (id < 0) {
-            id = static_cast<int>(histories.size());
-            StepValues sums = histories_[static_cast<std::size_t>(h)];
-            add(sums, lit ? values : shaded(values));
-            histories.push_back(sums);
+            id = static_cast<int>(groups.size());
+            groups.push_back(groups_[k]);
+            add(groups.back().base, lit ? values : shaded(values));
         }
         return id;
     };
@@ -398,7 +456,7 @@ StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& value
     for (std::size_t i = 0; i < cells_.size(); ++i) {
         Cell& cell = cells_[i];
         if (fate[i] != Fate::split) {
-            cell.history = child(cell.history, fate[i] == Fate::lit);
+            cell.group = child(cell.group, fate[i] == Fate::lit);
             cells.push_back(std::move(cell));
             continue;
         }
@@ -408,14 +466,118 @@ StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& value
             for (Ring& r : lit ? s.lit : s.shaded) {
                 const double a = convex::signedArea(r);
                 const cad::Box2d b = boxOf(r);
-                cells.push_back({std::move(r), a, b, child(cell.history, lit == 1), cell.block});
+                cells.push_back({std::move(r), a, b, child(cell.group, lit == 1), cell.block});
             }
     }
     cells_ = std::move(cells);
-    histories_ = std::move(histories);
+    groups_ = std::move(groups);
     cut_ = true;
     refreshBlocks();
     return StepEffect::split;
+}
+
+void RegionSet::applyTolerant(const std::vector<Fate>& fate, std::vector<CellSplit>& splits,
+                              const StepValues& values) {
+    // The lit points of a cell get the step's values, the shaded ones the diffuse part. A cell
+    // that a shadow outline crosses stays whole while the range of its points' sums stays within
+    // its share of the tolerance; otherwise it is cut, and its parts keep its range.
+    const StepValues dark = shaded(values);
+    const StepValues budget = scaled(tolerance_.values, kCellShare);
+    std::vector<Cell> cells;
+    cells.reserve(cells_.size() + 4 * splits.size());
+    std::size_t next_split = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        Cell& cell = cells_[i];
+        if (fate[i] != Fate::split) {
+            const StepValues& v = fate[i] == Fate::lit ? values : dark;
+            add(cell.mean, v);
+            add(cell.low, v);
+            add(cell.high, v);
+            cells.push_back(std::move(cell));
+            continue;
+        }
+        CellSplit& s = splits[next_split++];
+        if (withinTolerance(cell.low + dark, cell.high + values, budget)) {
+            const double share = s.litArea / cell.area;
+            add(cell.mean, {share * values.sunshine, share * values.direct, values.diffuse});
+            add(cell.low, dark);
+            add(cell.high, values);
+            cells.push_back(std::move(cell));
+            continue;
+        }
+        ++splits_;
+        for (int lit = 1; lit >= 0; --lit) {
+            const StepValues& v = lit ? values : dark;
+            for (Ring& r : lit ? s.lit : s.shaded) {
+                const double a = convex::signedArea(r);
+                const cad::Box2d b = boxOf(r);
+                cells.push_back({std::move(r), a, b, 0, cell.block, cell.mean + v, cell.low + v,
+                                 cell.high + v});
+            }
+        }
+    }
+    cells_ = std::move(cells);
+}
+
+std::vector<std::vector<std::size_t>> RegionSet::clusters() const {
+    // Cells whose means fall into one bin of a grid over the sunshine and the direct sums make
+    // a cluster: a bin is as wide as the tolerance less what a cell's own range may take on
+    // either side of its mean, so a cluster's range stays within the tolerance.
+    const double binShare = 1.0 - 2.0 * kCellShare;
+    const auto bin = [&](double v, double tol) {
+        return tol > 0.0 ? std::floor(v / (binShare * tol)) : v;
+    };
+    std::vector<std::size_t> order(cells_.size());
+    std::vector<std::pair<double, double>> keys(cells_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        const StepValues& m = cells_[i].mean;
+        keys[i] = {bin(m.sunshine, tolerance_.values.sunshine),
+                   bin(m.direct, tolerance_.values.direct)};
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(keys[a], cells_[a].mean.diffuse) <
+               std::tie(keys[b], cells_[b].mean.diffuse);
+    });
+    // One cluster a bin; then neighbours in this order join while the tolerance allows.
+    std::vector<Spread> spreads;
+    std::vector<std::vector<std::size_t>> members;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = order[k];
+        const Cell& c = cells_[i];
+        const Spread cell{c.area, scaled(c.mean, c.area), c.low, c.high};
+        if (!spreads.empty()) {
+            Spread j = Spread::joined(spreads.back(), cell);
+            if (j.within(tolerance_.values)) {
+                spreads.back() = j;
+                members.back().push_back(i);
+                continue;
+            }
+        }
+        spreads.push_back(cell);
+        members.push_back({i});
+    }
+    // A cluster below the least area joins a neighbour in value that can take it.
+    for (std::size_t c = 0; c < spreads.size(); ++c) {
+        if (members[c].empty() || spreads[c].area >= tolerance_.minArea)
+            continue;
+        std::size_t before = c;
+        while (before > 0 && members[before - 1].empty())
+            --before;
+        for (const std::size_t n :
+             {before > 0 ? before - 1 : c, c + 1 < spreads.size() ? c + 1 : c}) {
+            if (n == c)
+                continue;
+            if (Spread j = Spread::joined(spreads[n], spreads[c]); j.within(tolerance_.values)) {
+                spreads[n] = j;
+                members[n].insert(members[n].end(), members[c].begin(), members[c].end());
+                members[c].clear();
+                break;
+            }
+        }
+    }
+    std::erase_if(members, [](const std::vector<std::size_t>& m) { return m.empty(); });
+    return members;
 }
 
 void RegionSet::makeBlocks() {
@@ -483,15 +645,23 @@ void RegionSet::makePieces() const {
         return;
     if (exhaustive_) {
         pieces_ = regions_;
+        for (BalancePiece& p : pieces_)
+            p.low = p.high = p.sums;
         return;
     }
     if (!cut_) {
-        pieces_.push_back({surface_, area_, histories_.front()});
+        const StepValues& sums = groups_.front().base;
+        pieces_.push_back({surface_, area_, sums, sums, sums});
         return;
     }
-    std::vector<std::vector<std::size_t>> members(histories_.size());
-    for (std::size_t i = 0; i < cells_.size(); ++i)
-        members[static_cast<std::size_t>(cells_[i].history)].push_back(i);
+    std::vector<std::vector<std::size_t>> members;
+    if (tolerance_.exact()) {
+        members.resize(groups_.size());
+        for (std::size_t i = 0; i < cells_.size(); ++i)
+            members[static_cast<std::size_t>(cells_[i].group)].push_back(i);
+    } else {
+        members = clusters();
+    }
     for (std::size_t h = 0; h < members.size(); ++h) {
         if (members[h].empty())
             continue;
@@ -505,8 +675,25 @@ void RegionSet::makePieces() const {
         else
             region = uniteCells(surface_.plane(), std::move(polygons), 1e-10 * scale_);
         const double a = region.area();
-        if (a > 0.0)
-            pieces_.push_back({std::move(region), a, histories_[h]});
+        if (a <= 0.0)
+            continue;
+        // The group's values: its base plus the area-weighted mean of its cells; a value that
+        // all its points share is taken as it is.
+        Spread spread;
+        for (std::size_t i : members[h]) {
+            const Cell& c = cells_[i];
+            spread.join({c.area, scaled(c.mean, c.area), c.low, c.high});
+        }
+        const auto value = [](double low, double high, double mean) {
+            return low == high ? low : std::clamp(mean, low, high);
+        };
+        const StepValues m = spread.mean();
+        const StepValues offset{value(spread.low.sunshine, spread.high.sunshine, m.sunshine),
+                                value(spread.low.direct, spread.high.direct, m.direct),
+                                value(spread.low.diffuse, spread.high.diffuse, m.diffuse)};
+        const StepValues& base = groups_[tolerance_.exact() ? h : 0].base;
+        pieces_.push_back(
+            {std::move(region), a, base + offset, base + spread.low, base + spread.high});
     }
 }
 

@@ -11,9 +11,16 @@
 //
 // The surface is held as convex cells. A step's shadows are convex rings, so a cell is split by
 // cutting it along the edges of the rings that cross it: exact, and without the region engine.
-// Every cell belongs to a history (the steps in which it was lit); cells of one history carry the
-// same sums and become one balance region when the surface is done. The regions are therefore
-// those that splitting every region by every step's lit part gives.
+// Every cell belongs to a group, and the cells of a group become one balance region when the
+// surface is done.
+//
+// With an exact tolerance a group is a history (the steps in which its cells were lit): its
+// cells carry the same sums, and the regions are those that splitting every region by every
+// step's lit part gives. With a tolerance, each cell keeps the area-weighted mean of the exact
+// sums of its points and their range (lowest and highest); a group keeps away from a cut as long
+// as every point's exact sums stay within the tolerance of the group's mean, and groups whose
+// ranges allow it are joined while the run goes. The area-weighted totals of the surface stay
+// exact whatever the tolerance.
 namespace heliaris::balance {
 
 struct StepValues {
@@ -28,6 +35,11 @@ inline void add(StepValues& sums, const StepValues& v) {
     sums.diffuse += v.diffuse;
 }
 
+inline StepValues operator+(StepValues a, const StepValues& b) {
+    add(a, b);
+    return a;
+}
+
 // What a piece in shadow gets of a step: the diffuse part only.
 inline StepValues shaded(const StepValues& v) {
     return {0.0, 0.0, v.diffuse};
@@ -40,7 +52,22 @@ inline constexpr double kLitAreaTolerance = 1e-9;
 struct BalancePiece {
     cad::PlanarRegion region;
     double area = 0.0;
-    StepValues sums;
+    StepValues sums;  // the area-weighted mean of its points' sums
+    // The lowest and highest sums of its points (equal to `sums` in an exact run).
+    StepValues low, high;
+};
+
+// How far the balance regions may simplify the exact partition.
+struct BalanceTolerance {
+    // The largest difference, per value, between the exact sums of any point of a region and
+    // the region's values; zero keeps every distinct history a region of its own.
+    StepValues values;
+    // A region smaller than this (square drawing units) joins another one wherever the
+    // tolerance allows it.
+    double minArea = 0.0;
+    bool exact() const {
+        return values.sunshine <= 0.0 && values.direct <= 0.0 && values.diffuse <= 0.0;
+    }
 };
 
 // What a step did to the regions.
@@ -60,14 +87,15 @@ class RegionSet {
 
     // With `exhaustive` every region is split by the region engine at every step, with the lit
     // part made by the engine too (for checking that the cells give the same result).
-    explicit RegionSet(const cad::PlanarRegion& surface, bool exhaustive = false);
+    explicit RegionSet(const cad::PlanarRegion& surface, bool exhaustive = false,
+                       BalanceTolerance tolerance = {});
 
     // A step with the sun on the surface's side. `shadows`: the step's shadows on the surface as
     // counter-clockwise convex rings in the plane coordinates of the surface region.
     StepEffect addStep(std::vector<Ring> shadows, const StepValues& values,
                        const BreakPoll& poll = {});
 
-    // The balance regions, one per history; made when first asked for after a step.
+    // The balance regions, one per group; made when first asked for after a step.
     const std::vector<BalancePiece>& pieces() const;
 
     bool started() const { return started_; }
@@ -76,16 +104,29 @@ class RegionSet {
     long shortcuts() const { return shortcuts_; }
     long failures() const { return failures_; }
     std::size_t cellCount() const { return cells_.size(); }
+    std::size_t groupCount() const { return groups_.size(); }
 
   private:
     struct Cell {
         Ring ring;  // counter-clockwise, convex
         double area = 0.0;
         cad::Box2d box;
-        int history = 0;
+        int group = 0;          // the history (exact runs)
         std::size_t block = 0;  // grid block it was sorted into (fragments keep their parent's)
+        // With a tolerance: the mean and the range of its points' sums (zero in exact runs,
+        // whose sums are those of the history).
+        StepValues mean, low, high;
+    };
+    // The sums every cell of a history has in common (exact runs).
+    struct Group {
+        StepValues base;
     };
     enum class Fate : unsigned char { lit, shaded, split };
+    // Where the parts of one cell went in a step.
+    struct CellSplit {
+        std::vector<Ring> lit, shaded;
+        double litArea = 0.0;
+    };
     // Neighbouring cells, consecutive in the cell list, with the box and area of them all.
     struct Block {
         std::size_t begin = 0, end = 0;
@@ -94,6 +135,12 @@ class RegionSet {
     };
 
     void addToAll(const StepValues& v);
+    // A partly shaded step with a tolerance: the cells take the step's values, cut only where
+    // their own range would grow too wide.
+    void applyTolerant(const std::vector<Fate>& fate, std::vector<CellSplit>& splits,
+                       const StepValues& values);
+    // With a tolerance: the cells joined into regions, as lists of cell indices.
+    std::vector<std::vector<std::size_t>> clusters() const;
     StepEffect addStepExhaustive(const std::vector<Ring>& shadows, const StepValues& values,
                                  const BreakPoll& poll);
     void makePieces() const;
@@ -113,7 +160,8 @@ class RegionSet {
     std::vector<Cell> cells_;
     std::vector<Block> blocks_;
     std::size_t sortedCount_ = 0;  // cells at the last sorting
-    std::vector<StepValues> histories_;
+    BalanceTolerance tolerance_;
+    std::vector<Group> groups_;
     // The exhaustive path keeps its regions directly.
     std::vector<BalancePiece> regions_;
 

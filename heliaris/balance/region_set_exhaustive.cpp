@@ -30,12 +30,12 @@ StepEffect RegionSet::addStepExhaustive(const std::vector<Ring>& shadows, const 
     started_ = true;
     if (litArea >= area_ * (1.0 - kLitAreaTolerance)) {
         if (first)
-            regions_.push_back({surface_, area_, {}});
+            regions_.push_back({surface_, area_, {}, {}, {}});
         addToAll(values);
         return StepEffect::lit;
     }
     if (first)
-        regions_.push_back({surface_, area_, {}});
+        regions_.push_back({surface_, area_, {}, {}, {}});
     std::vector<BalancePiece> split;
     split.reserve(regions_.size() + 4);
     for (const BalancePiece& p : regions_) {
@@ -54,9 +54,9 @@ StepEffect RegionSet::addStepExhaustive(const std::vector<Ring>& shadows, const 
         add(lsum, values);
         add(dsum, shaded(values));
         if (const double a = in.area(); a > 0.0)
-            split.push_back({std::move(in), a, lsum});
+            split.push_back({std::move(in), a, lsum, lsum, lsum});
         if (const double a = out.area(); a > 0.0)
-            split.push_back({std::move(out), a, dsum});
+            split.push_back({std::move(out), a, dsum, dsum, dsum});
     }
     if (!split.empty())
         regions_ = std::move(split);

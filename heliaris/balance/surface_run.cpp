@@ -1,5 +1,6 @@
 #include "surface_run.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "heliaris/geometry/basics.h"
@@ -19,16 +20,23 @@ constexpr const char* kNoSunset =
     "Berechnungszeitraum tangiert Sommersonnenwende.\nDies wird momentan noch nicht "
     "untestützt.\nDie Berechnung wird abgebrochen.";
 
+// One step of the period as the surface sees it: where the sun stands and what the surface
+// gets when it is lit.
+struct StepSample {
+    AcGeVector3d sun;
+    StepValues values;
+    bool behind = false;  // the sun is behind the surface: no shadow is cast on it
+};
+
 // The per-surface state of the step loop.
 struct Stepper {
     RunContext& run;
     const OrtEinstellungen& ort;
-    const geometry::SurfaceShading& shading;
-    SurfaceOutcome& out;
     AcGeVector3d up;
     double tilt = 0.0;
     double height = 0.0;
     cSun sun;
+    SurfaceOutcome* out = nullptr;
     std::vector<geometry::convex::Ring> rings;
 
     bool poll() {
@@ -37,20 +45,21 @@ struct Stepper {
         return run.userBreak;
     }
 
-    void step(const DayBlock& block, const TimeStep& ts) {
+    // The step's sun and values; false when the sun is not up. Adds the possible sunshine.
+    bool sample(const DayBlock& block, const TimeStep& ts, StepSample& out,
+                double& possibleSunshine) {
         const ZeitEinstellungen& z = run.zeit;
         const AcGeVector3d s =
             sun.sunVector(block.day, block.month, static_cast<std::int16_t>(ts.time.hour),
                           static_cast<std::int16_t>(ts.time.minute),
                           static_cast<std::int16_t>(run.zoneHours), ort.Laenge, ort.Breite);
         if (s.x == 0.0 && s.y == 0.0 && s.z == 0.0)
-            return;
-        ++run.steps;
+            return false;
         const bool behind = s.dotProduct(up) < 0.0 && up.z != 0.0;
         double t = ts.noSunshine
                        ? 0.0
                        : stepSunshine(ts.kind, z.Intervall, ts.rest, z.Restzeit, block.days, false);
-        out.possibleSunshine += t;
+        possibleSunshine += t;
         if (run.wetter.WolkenBeiSonne)
             t *= (8.0 - run.wetter.Wolken) / 8.0;
         if (behind)
@@ -72,16 +81,21 @@ struct Stepper {
         in.days = static_cast<std::int16_t>(block.days);
         in.weight = stepWeight(ts.kind, z.Intervall, ts.rest);
         const Irradiance irr = stepIrradiance(in);
-        const double ib = behind ? 0.0 : irr.direct;
-        const double d = irr.diffuse;
-        if (ib > 0)
-            out.direct += ib;
-        if (d > 0)
-            out.diffuse += d;
+        out = {s, {t, behind ? 0.0 : irr.direct, irr.diffuse}, behind};
+        return true;
+    }
+
+    void step(const geometry::SurfaceShading& shading, const StepSample& sample) {
+        ++run.steps;
+        const StepValues& v = sample.values;
+        if (v.direct > 0)
+            out->direct += v.direct;
+        if (v.diffuse > 0)
+            out->diffuse += v.diffuse;
         rings.clear();
-        if (!behind) {
+        if (!sample.behind) {
             const auto t0 = std::chrono::steady_clock::now();
-            shading.shadowRings(s, rings);
+            shading.shadowRings(sample.sun, rings);
             run.shadowSeconds +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             if (poll())
@@ -89,13 +103,29 @@ struct Stepper {
         }
         const auto t1 = std::chrono::steady_clock::now();
         const StepEffect effect =
-            out.regions.addStep(std::move(rings), {t, ib, d}, [this] { return poll(); });
+            out->regions.addStep(std::move(rings), v, [this] { return poll(); });
         run.regionSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
-        if (effect == StepEffect::wholeShadow && ib > 0)
-            out.direct -= ib;  // wholly in shadow: the step changes no region
+        if (effect == StepEffect::wholeShadow && v.direct > 0)
+            out->direct -= v.direct;  // wholly in shadow: the step changes no region
     }
 };
+
+// The tolerance of a surface's balance regions: the share of what it would get unshaded over
+// the steps, and the least area of a region.
+BalanceTolerance toleranceFor(double percent, const std::vector<StepSample>& samples,
+                              double surfaceArea) {
+    BalanceTolerance tol;
+    if (!(percent > 0.0))
+        return tol;
+    const double share = std::min(percent, kBilanztoleranzMax) / 100.0;
+    for (const StepSample& s : samples)
+        add(tol.values, s.values);
+    tol.values = {share * tol.values.sunshine, share * tol.values.direct,
+                  share * tol.values.diffuse};
+    tol.minArea = std::min(kLeastRegionArea, surfaceArea * kLeastRegionShare);
+    return tol;
+}
 
 }  // namespace
 
@@ -120,16 +150,16 @@ bool spanningVertices(const AcGePoint3dArray& outline, AcGePoint3d& p0, AcGePoin
 
 SurfaceOutcome computeSurface(RunContext& run, const OrtEinstellungen& ort,
                               const SurfaceInput& surface) {
-    SurfaceOutcome out(surface.body, run.exhaustive);
     const bool reversed = surface.normal.z < 0;
     const AcGeVector3d up = reversed ? -surface.normal : surface.normal;
     AcGePoint3d p0, p1, pk;
     spanningVertices(surface.outline, p0, p1, pk);
-    out.reference = reversed ? p1 : pk;
-    static const geometry::ShadingPieces kNoPieces;
-    const geometry::SurfaceShading shading(surface.body, up, run.pieces ? *run.pieces : kNoPieces,
-                                           surface.regionId, surface.sourceId);
-    Stepper stepper{run, ort, shading, out, up, surfaceTilt(up), p0.z, cSun(), {}};
+    Stepper stepper{run, ort, up, surfaceTilt(up), p0.z, cSun(), nullptr, {}};
+
+    // The period's steps first: they give the tolerance, and a day without sunrise or sunset
+    // ends the run before any shadow is cast.
+    std::vector<StepSample> samples;
+    double possibleSunshine = 0.0;
     int days = 0;
     for (const DayBlock& block : dayBlocks(run.zeit)) {
         if (run.userBreak)
@@ -147,10 +177,26 @@ SurfaceOutcome computeSurface(RunContext& run, const OrtEinstellungen& ort,
         }
         const DayWindow window = dayWindow(run.zeit, {rh, rm}, {sh, sm});
         for (const TimeStep& ts : daySteps(run.zeit, window)) {
-            if (run.userBreak)
-                break;
-            stepper.step(block, ts);
+            StepSample sample;
+            if (stepper.sample(block, ts, sample, possibleSunshine))
+                samples.push_back(sample);
         }
+    }
+
+    SurfaceOutcome out(surface.body, run.exhaustive,
+                       run.exhaustive
+                           ? BalanceTolerance{}
+                           : toleranceFor(run.zeit.Bilanztoleranz, samples, surface.body.area()));
+    out.reference = reversed ? p1 : pk;
+    out.possibleSunshine = possibleSunshine;
+    stepper.out = &out;
+    static const geometry::ShadingPieces kNoPieces;
+    const geometry::SurfaceShading shading(surface.body, up, run.pieces ? *run.pieces : kNoPieces,
+                                           surface.regionId, surface.sourceId);
+    for (const StepSample& sample : samples) {
+        if (run.userBreak)
+            break;
+        stepper.step(shading, sample);
     }
     run.balanceDays = run.snapshot() ? 0 : days;
     return out;

@@ -35,9 +35,15 @@ struct SurfaceOutcome {
     RegionSet regions;
     AcGePoint3d reference;  // pk, or p1 when the normal was turned upward
     double possibleSunshine = 0.0, direct = 0.0, diffuse = 0.0;
-    explicit SurfaceOutcome(const cad::PlanarRegion& body, bool exhaustive = false)
-        : regions(body, exhaustive) {}
+    explicit SurfaceOutcome(const cad::PlanarRegion& body, bool exhaustive = false,
+                            const BalanceTolerance& tolerance = {})
+        : regions(body, exhaustive, tolerance) {}
 };
+
+// A balance region below this area (square drawing units, metres) joins another where the
+// tolerance allows, and so does one below this share of a small surface's area.
+inline constexpr double kLeastRegionArea = 0.01;
+inline constexpr double kLeastRegionShare = 0.01;
 
 // The reference point and height vertex of an outline: p0, p1 (first vertex apart from p0),
 // pk (first vertex after p1 not collinear with p0 and p1). False when there is no such pk.

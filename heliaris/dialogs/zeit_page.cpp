@@ -159,6 +159,8 @@ void CZeitPage::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_TageIntervall, 1, 365);
     DDX_Text(pDX, IDC_ZEIT_INTERVALL, m_Intervall);
     DDV_MinMaxInt(pDX, m_Intervall, 10, 120);
+    DDX_Text(pDX, IDC_ZEIT_TOLERANZ, m_Bilanztoleranz);
+    DDV_MinMaxDouble(pDX, m_Bilanztoleranz, 0.0, kBilanztoleranzMax);
     if (pDX->m_bSaveAndValidate) {
         const int t = static_cast<CComboBox*>(GetDlgItem(IDC_ZEIT_TAGESZEITRAUM))->GetCurSel();
         if (t >= 0)
@@ -185,6 +187,7 @@ ZeitEinstellungen CZeitPage::zeit() const {
     z.Sommerzeit = m_Sommerzeit == BST_CHECKED;
     z.BerechnungGenau = m_BerechnungGenau == BST_CHECKED;
     z.Restzeit = s16(m_Restzeit);
+    z.Bilanztoleranz = m_Bilanztoleranz;
     return z;
 }
 
@@ -215,6 +218,7 @@ BOOL CZeitPage::OnInitDialog() {
         m_Intervall = std::clamp<int>(z.Intervall, 10, 120);
         m_TageIntervall = std::clamp<int>(z.TageIntervall, 1, 365);
         m_Restzeit = std::clamp<int>(z.Restzeit, 5, 60);
+        m_Bilanztoleranz = z.Bilanztoleranz;
         m_Zone = std::clamp<int>(z.Zone, 0, kZoneCount - 1);
         m_Sommerzeit = z.Sommerzeit ? BST_CHECKED : BST_UNCHECKED;
         m_BerechnungGenau = z.BerechnungGenau ? BST_CHECKED : BST_UNCHECKED;

@@ -35,6 +35,9 @@ enum : int {
     IDC_ZEIT_REST_EINHEIT = 1325,
     IDC_ZEIT_ZONE = 1326,
     IDC_ZEIT_SOMMERZEIT = 1327,
+    IDC_ZEIT_TOLERANZ_TEXT = 1328,
+    IDC_ZEIT_TOLERANZ = 1329,
+    IDC_ZEIT_TOLERANZ_EINHEIT = 1330,
     // The pickers the page makes.
     IDC_ZEIT_BEGINN_DATUM = 1321,
     IDC_ZEIT_BEGINN_UHR = 1322,
@@ -63,6 +66,7 @@ class CZeitPage : public CPropertyPage {
     int m_Tageszeitraum = 0;  // the day-period mode, kept across the refilling of its list
     int m_BerechnungGenau = 0;
     int m_Restzeit = 5;
+    double m_Bilanztoleranz = kBilanztoleranzStandard;
     int m_TageIntervall = 1;
     int m_Intervall = 10;
     int m_BeginnTag = 1, m_BeginnMonat = 1, m_BeginnStunde = 0, m_BeginnMinute = 0;

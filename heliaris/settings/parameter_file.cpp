@@ -30,6 +30,7 @@ const std::array<ParameterKey, kParameterKeyCount>& parameterKeys() {
         {"Zeit", "Tageszeitraum"},
         {"Intervalle", "Berechnung"},
         {"Intervalle", "Tage"},
+        {"Intervalle", "Bilanztoleranz"},
         {"Ortsdaten", "Ort"},
         {"Ortsdaten", "Laenge"},
         {"Ortsdaten", "Breite"},

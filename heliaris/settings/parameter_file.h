@@ -14,7 +14,7 @@ struct ParameterKey {
     const char* section;
     const char* key;
 };
-inline constexpr int kParameterKeyCount = 23;
+inline constexpr int kParameterKeyCount = 24;
 // The keys in the order they are copied.
 const std::array<ParameterKey, kParameterKeyCount>& parameterKeys();
 

@@ -71,7 +71,7 @@ resbuf* zeitToList(const ZeitEinstellungen& z, bool temp) {
         Tageszeitraum, int16(z.Tageszeitraum), Berechnungszeitraum, int16(z.Berechnungszeitraum),
         Intervall, int(z.Intervall), Zone, int(z.Zone), Sommerzeit, int(flag(z.Sommerzeit)),
         BerechnungGenau, int(flag(z.BerechnungGenau)), Restzeit, int(z.Restzeit), TageIntervall,
-        int(z.TageIntervall), 0);
+        int(z.TageIntervall), Bilanztoleranz, z.Bilanztoleranz, 0);
 }
 
 ZeitEinstellungen zeitFromList(const resbuf* list) {
@@ -93,6 +93,7 @@ ZeitEinstellungen zeitFromList(const resbuf* list) {
     pick(list, BerechnungGenau, z.BerechnungGenau);
     pick(list, Restzeit, z.Restzeit);
     pick(list, TageIntervall, z.TageIntervall);
+    pick(list, Bilanztoleranz, z.Bilanztoleranz);
     return z;
 }
 

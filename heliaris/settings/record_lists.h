@@ -17,7 +17,8 @@ namespace zeit_codes {
 inline constexpr short BeginnMonat = 62, BeginnTag = 63, BeginnStunde = 64, BeginnMinute = 65,
                        EndeMonat = 66, EndeTag = 67, EndeStunde = 68, EndeMinute = 69,
                        Tageszeitraum = 70, Berechnungszeitraum = 71, Intervall = 72, Zone = 73,
-                       Sommerzeit = 74, BerechnungGenau = 75, Restzeit = 76, TageIntervall = 77;
+                       Sommerzeit = 74, BerechnungGenau = 75, Restzeit = 76, TageIntervall = 77,
+                       Bilanztoleranz = 40;
 }
 
 // The key of a record: "XREC_" + the name in upper case, + "_TEMP" for the provisional form.

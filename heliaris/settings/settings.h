@@ -12,6 +12,10 @@
 // INI form has no such defaults: there a missing key reads as 0 or as the empty text.
 namespace heliaris {
 
+// The balance tolerance in percent: its value where none is stored, and its range.
+inline constexpr double kBilanztoleranzStandard = 1.0;
+inline constexpr double kBilanztoleranzMax = 10.0;
+
 // Time group (Xrecord XREC_ZEIT; INI sections "BerechnungsBeginn", "BerechnungsEnde", "Zeit",
 // "Intervalle").
 struct ZeitEinstellungen {
@@ -34,6 +38,9 @@ struct ZeitEinstellungen {
     bool Sommerzeit = true;
     bool BerechnungGenau = true;  // a last step shorter than the interval is still computed
     std::int16_t Restzeit = 0;    // minutes; a shorter last step is dropped in exact mode
+    // Percent of what a surface would get unshaded: how far the sums of any point of a balance
+    // region may lie from the region's values (0: every distinct history a region of its own).
+    double Bilanztoleranz = kBilanztoleranzStandard;
 
     friend bool operator==(const ZeitEinstellungen&, const ZeitEinstellungen&) = default;
 };

@@ -45,6 +45,9 @@ ZeitEinstellungen readZeit(const IniFile& ini) {
     z.Sommerzeit = flag(ini, "Zeit", "Sommerzeit");
     z.BerechnungGenau = flag(ini, "Zeit", "BerechnungGenau");
     z.Restzeit = short16(ini, "Zeit", "Restzeit");
+    // Files from before the tolerance existed have no key: they get the standard value.
+    if (std::string value; ini.Read("Intervalle", "Bilanztoleranz", value) && !value.empty())
+        z.Bilanztoleranz = ini.ReadDouble("Intervalle", "Bilanztoleranz");
     return z;
 }
 
@@ -101,6 +104,7 @@ void writeZeit(IniFile& ini, const ZeitEinstellungen& z) {
     ini.WriteInt("Zeit", "Tageszeitraum", z.Tageszeitraum);
     ini.WriteInt("Intervalle", "Berechnung", z.Intervall);
     ini.WriteInt("Intervalle", "Tage", z.TageIntervall);
+    ini.WriteDouble("Intervalle", "Bilanztoleranz", z.Bilanztoleranz);
 }
 
 void writeOrt(IniFile& ini, const OrtEinstellungen& o) {

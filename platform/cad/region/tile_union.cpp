@@ -55,9 +55,20 @@ RegionStatus uniteTiles(const AcGePlane& plane, const std::vector<Loop2d>& tiles
                                  return a.x == b.x && a.y == b.y;
                              }),
                  points.end());
+    // Corners closer than the tolerance are one corner: tiles cut at different times may carry
+    // the same corner with other rounding.
+    std::vector<std::uint32_t> same(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        same[i] = static_cast<std::uint32_t>(i);
+        for (std::size_t j = i; j-- > 0 && points[i].x - points[j].x <= tol;)
+            if (std::fabs(points[i].y - points[j].y) <= tol) {
+                same[i] = same[j];
+                break;
+            }
+    }
     auto idOf = [&](const AcGePoint2d& p) {
-        return static_cast<std::uint32_t>(
-            std::lower_bound(points.begin(), points.end(), p, PointLess()) - points.begin());
+        return same[static_cast<std::size_t>(
+            std::lower_bound(points.begin(), points.end(), p, PointLess()) - points.begin())];
     };
 
     // The directed edges of all tiles, split at corners of other tiles lying inside them; an
@@ -74,6 +85,7 @@ RegionStatus uniteTiles(const AcGePlane& plane, const std::vector<Loop2d>& tiles
                 continue;
             const double length = std::sqrt(length2);
             inner.clear();
+            const std::uint32_t pId = idOf(p), qId = idOf(q);
             const auto lo =
                 std::lower_bound(points.begin(), points.end(),
                                  AcGePoint2d{std::min(p.x, q.x) - tol, -HUGE_VAL}, PointLess());
@@ -83,13 +95,14 @@ RegionStatus uniteTiles(const AcGePlane& plane, const std::vector<Loop2d>& tiles
                     continue;
                 if (std::fabs((it->x - p.x) * dy - (it->y - p.y) * dx) / length > tol)
                     continue;
-                if ((it->x == p.x && it->y == p.y) || (it->x == q.x && it->y == q.y))
+                const std::uint32_t id = same[static_cast<std::size_t>(it - points.begin())];
+                if (id == pId || id == qId)
                     continue;
-                inner.push_back({along, static_cast<std::uint32_t>(it - points.begin())});
+                inner.push_back({along, id});
             }
             std::sort(inner.begin(), inner.end());
-            std::uint32_t from = idOf(p);
-            inner.push_back({1.0, idOf(q)});
+            std::uint32_t from = pId;
+            inner.push_back({1.0, qId});
             for (const auto& [along, to] : inner) {
                 if (to == from)
                     continue;
@@ -105,26 +118,56 @@ RegionStatus uniteTiles(const AcGePlane& plane, const std::vector<Loop2d>& tiles
         }
     }
 
-    // Chain the remaining edges; a corner with two ways on makes the loops ambiguous.
-    std::unordered_map<std::uint32_t, std::uint32_t> next;
+    // Chain the remaining edges. Where tiles touch at a single corner, the corner has several
+    // ways on: the chain takes the one turning furthest to the left, so that every loop stays
+    // simple (touching the next one at that corner, never crossing it).
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> next;
     next.reserve(edges.size());
     for (const auto& [key, count] : edges) {
-        const auto from = static_cast<std::uint32_t>(key >> 32);
-        if (count != 1 || !next.emplace(from, static_cast<std::uint32_t>(key)).second)
+        if (count != 1)
             return RegionStatus::geosFailure;
+        next[static_cast<std::uint32_t>(key >> 32)].push_back(static_cast<std::uint32_t>(key));
     }
+    const auto leftmost = [&](std::uint32_t from, std::uint32_t at,
+                              std::vector<std::uint32_t>& ways) {
+        std::size_t best = 0;
+        if (ways.size() > 1) {
+            const double ix = points[at].x - points[from].x, iy = points[at].y - points[from].y;
+            double bestTurn = -HUGE_VAL;
+            for (std::size_t k = 0; k < ways.size(); ++k) {
+                const double ox = points[ways[k]].x - points[at].x,
+                             oy = points[ways[k]].y - points[at].y;
+                const double turn = std::atan2(ix * oy - iy * ox, ix * ox + iy * oy);
+                if (turn > bestTurn) {
+                    bestTurn = turn;
+                    best = k;
+                }
+            }
+        }
+        const std::uint32_t to = ways[best];
+        ways.erase(ways.begin() + static_cast<std::ptrdiff_t>(best));
+        return to;
+    };
     std::vector<Loop2d> loops;
     while (!next.empty()) {
-        const std::uint32_t start = next.begin()->first;
+        // Start where there is one way on, so that the first corner is no touching point.
+        auto first = next.begin();
+        for (auto it = next.begin(); it != next.end() && first->second.size() > 1; ++it)
+            if (it->second.size() == 1)
+                first = it;
+        const std::uint32_t start = first->first;
         Loop2d loop;
-        std::uint32_t at = start;
+        std::uint32_t from = start, at = start;
         do {
             const auto it = next.find(at);
             if (it == next.end())
                 return RegionStatus::geosFailure;  // an open chain
             loop.push_back(points[at]);
-            at = it->second;
-            next.erase(it);
+            const std::uint32_t to = leftmost(from, at, it->second);
+            if (it->second.empty())
+                next.erase(it);
+            from = at;
+            at = to;
         } while (at != start);
         loop = withoutStraightCorners(loop, tol);
         if (loop.size() >= 3)

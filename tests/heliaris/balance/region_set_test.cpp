@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "heliaris/balance/region_set.h"
@@ -10,6 +11,7 @@
 namespace {
 
 using heliaris::balance::BalancePiece;
+using heliaris::balance::BalanceTolerance;
 using heliaris::balance::RegionSet;
 using heliaris::balance::StepEffect;
 using heliaris::balance::StepValues;
@@ -158,6 +160,108 @@ TEST(RegionSetTest, ShadowsMeetingAlongNearlyEqualEdgesLeaveNothingLit) {
     ASSERT_EQ(set.addStep({shadows[1], shadows[2]}, {1, 1, 1}), StepEffect::split);
     for (const BalancePiece& p : set.pieces())
         EXPECT_NEAR(p.area, p.sums.sunshine == 2.0 ? 2.4249039495 : 45.5750960505, 1e-9);
+}
+
+bool inRing(const Ring& ring, const AcGePoint2d& p) {
+    return inLoop(ring, p);
+}
+
+// With a tolerance: every point's exact sums, counted step by step, lie within the tolerance of
+// its region's values and within the region's range; the area-weighted totals equal those of
+// the exact partition; and the regions are far fewer.
+TEST(RegionSetTest, TolerantRegionsHoldEveryPointWithinTheTolerance) {
+    const std::vector<cad::Polygon2d> square = {{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}};
+    const std::vector<cad::Polygon2d> lWithHole = {
+        {{{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}}}};
+    struct Case {
+        const char* name;
+        const std::vector<cad::Polygon2d>& polygons;
+        double percent;
+    };
+    for (const Case& c : {Case{"square 2 %", square, 2.0}, Case{"square 5 %", square, 5.0},
+                          Case{"L 2 %", lWithHole, 2.0}, Case{"L 1 %", lWithHole, 1.0}}) {
+        std::mt19937 rng(11);
+        struct Step {
+            std::vector<Ring> shadows;
+            StepValues values;
+            StepEffect effect;
+        };
+        std::vector<Step> steps;
+        StepValues unshaded;
+        for (int k = 0; k < 200; ++k) {
+            Step s;
+            for (int n = std::uniform_int_distribution<int>(0, 2)(rng); n > 0; --n)
+                s.shadows.push_back(randomShadow(rng, -2, 12));
+            s.values = {0.25 + 0.001 * k, 0.2 + 0.3 * std::sin(0.1 * k) * std::sin(0.1 * k), 0.05};
+            heliaris::balance::add(unshaded, s.values);
+            steps.push_back(std::move(s));
+        }
+        const double share = c.percent / 100.0;
+        const BalanceTolerance tol{
+            {share * unshaded.sunshine, share * unshaded.direct, share * unshaded.diffuse}, 0.05};
+        RegionSet exact(region(c.polygons)), tolerant(region(c.polygons), false, tol);
+        for (Step& s : steps) {
+            s.effect = exact.addStep(s.shadows, s.values);
+            ASSERT_EQ(tolerant.addStep(s.shadows, s.values), s.effect) << c.name;
+        }
+        const auto& few = tolerant.pieces();
+        const auto& all = exact.pieces();
+        EXPECT_LT(2 * few.size(), all.size())
+            << c.name << ": " << few.size() << " of " << all.size();
+        EXPECT_NEAR(totalArea(few), totalArea(all), 1e-9) << c.name;
+        // Per value, the area-weighted total of the surface.
+        for (auto value : {&StepValues::sunshine, &StepValues::direct, &StepValues::diffuse}) {
+            double a = 0, b = 0;
+            for (const BalancePiece& p : few)
+                a += p.area * p.sums.*value;
+            for (const BalancePiece& p : all)
+                b += p.area * p.sums.*value;
+            EXPECT_NEAR(a, b, 1e-9 * std::fabs(b)) << c.name;
+        }
+        std::uniform_real_distribution<double> pos(0, 10);
+        int checked = 0;
+        for (int k = 0; k < 3000; ++k) {
+            const AcGePoint2d p{pos(rng), pos(rng)};
+            const BalancePiece* piece = pieceAt(few, p);
+            if (!piece)
+                continue;
+            StepValues exactSums;
+            for (const Step& s : steps) {
+                if (s.effect == StepEffect::wholeShadow)
+                    continue;
+                bool inShadow = false;
+                for (const Ring& r : s.shadows)
+                    inShadow = inShadow || (s.effect == StepEffect::split && inRing(r, p));
+                heliaris::balance::add(exactSums,
+                                       inShadow ? heliaris::balance::shaded(s.values) : s.values);
+            }
+            ++checked;
+            for (auto value : {&StepValues::sunshine, &StepValues::direct, &StepValues::diffuse}) {
+                EXPECT_LE(std::fabs(exactSums.*value - piece->sums.*value),
+                          tol.values.*value + 1e-9)
+                    << c.name << " at " << p.x << "," << p.y;
+                EXPECT_GE(exactSums.*value, piece->low.*value - 1e-9) << c.name;
+                EXPECT_LE(exactSums.*value, piece->high.*value + 1e-9) << c.name;
+            }
+        }
+        EXPECT_GT(checked, 1500) << c.name;
+    }
+}
+
+TEST(RegionSetTest, AToleranceAsLargeAsTheSumsKeepsTheSurfaceWhole) {
+    RegionSet set(region({{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}}), false,
+                  BalanceTolerance{{10, 10, 10}, 0.0});
+    ASSERT_EQ(set.addStep({{{-1, -1}, {5, -1}, {5, 11}, {-1, 11}}}, {1, 2, 3}), StepEffect::split);
+    ASSERT_EQ(set.addStep({{{2, 2}, {7, 2}, {7, 7}, {2, 7}}}, {1, 2, 3}), StepEffect::split);
+    ASSERT_EQ(set.pieces().size(), 1u);
+    const BalancePiece& p = set.pieces()[0];
+    EXPECT_NEAR(p.area, 100.0, 1e-9);
+    // Lit: 50 m² in the first step, 75 m² in the second.
+    EXPECT_NEAR(p.sums.sunshine, 1.25, 1e-12);
+    EXPECT_NEAR(p.sums.direct, 2.5, 1e-12);
+    EXPECT_DOUBLE_EQ(p.sums.diffuse, 6.0);
+    EXPECT_DOUBLE_EQ(p.low.sunshine, 0.0);
+    EXPECT_DOUBLE_EQ(p.high.sunshine, 2.0);
 }
 
 TEST(RegionSetTest, BreakLeavesTheRegionsAsTheyWere) {

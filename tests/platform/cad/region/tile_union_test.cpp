@@ -37,18 +37,49 @@ TEST(TileUnion, SharedEdgesCancelAcrossCornersInsideEdges) {
     }
 }
 
-TEST(TileUnion, TilesTouchingAtAPointAreLeftToTheEngine) {
-    const std::vector<cad::Loop2d> tiles = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-                                            {{1, 1}, {2, 1}, {2, 2}, {1, 2}}};
-    cad::PlanarRegion united(kPlane, {cad::Polygon2d{{{5, 5}, {6, 5}, {6, 6}}, {}}});
-    EXPECT_NE(cad::uniteTiles(kPlane, tiles, united, 1e-12), cad::RegionStatus::ok);
-    EXPECT_NEAR(united.area(), 0.5, 1e-12);  // unchanged
-    // The engine's union takes them: two squares in one region.
-    std::vector<cad::Polygon2d> polygons;
-    for (const cad::Loop2d& t : tiles)
-        polygons.push_back({t, {}});
-    ASSERT_EQ(cad::uniteAll(kPlane, polygons, united), cad::RegionStatus::ok);
-    EXPECT_NEAR(united.area(), 2.0, 1e-12);
+// Tiles meeting only at a corner give loops that touch there: each loop stays simple.
+TEST(TileUnion, TilesTouchingAtAPointGiveSimpleLoops) {
+    struct Case {
+        const char* name;
+        std::vector<cad::Loop2d> tiles;
+        std::size_t polygons;
+        std::size_t holes;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"two squares at a corner",
+         {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}},
+         2,
+         0,
+         2.0},
+        {"four strips round a hole",
+         {{{0, 0}, {2, 0}, {2, 1}, {0, 1}},
+          {{2, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}},
+          {{1, 2}, {3, 2}, {3, 3}, {1, 3}},
+          {{0, 1}, {1, 1}, {1, 3}, {0, 3}}},
+         1,
+         1,
+         8.0},
+    };
+    for (const Case& c : cases) {
+        cad::PlanarRegion united;
+        ASSERT_EQ(cad::uniteTiles(kPlane, c.tiles, united, 1e-12), cad::RegionStatus::ok) << c.name;
+        EXPECT_NEAR(united.area(), c.area, 1e-12) << c.name;
+        ASSERT_EQ(united.polygons().size(), c.polygons) << c.name;
+        std::size_t holes = 0;
+        for (const cad::Polygon2d& p : united.polygons()) {
+            holes += p.holes.size();
+            EXPECT_GE(p.outer.size(), 4u) << c.name;
+        }
+        EXPECT_EQ(holes, c.holes) << c.name;
+        // The engine's union agrees on the area.
+        std::vector<cad::Polygon2d> polygons;
+        for (const cad::Loop2d& t : c.tiles)
+            polygons.push_back({t, {}});
+        cad::PlanarRegion engine;
+        ASSERT_EQ(cad::uniteAll(kPlane, polygons, engine), cad::RegionStatus::ok) << c.name;
+        EXPECT_NEAR(engine.area(), c.area, 1e-12) << c.name;
+    }
 }
 
 TEST(TileUnion, TriangulatedRegionComesBackWhole) {
