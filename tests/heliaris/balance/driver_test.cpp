@@ -181,6 +181,7 @@ TEST_F(DriverTest, PartlyShadedSurfaceSplitsIntoRegionsThatAddUp) {
 // Deciding wholly lit and wholly shaded regions without a boolean gives the regions of
 // splitting every region by the engine.
 TEST_F(DriverTest, ShortcutsGiveTheResultsOfSplittingEveryRegion) {
+    zeit.Bilanztoleranz = 0.0;  // every distinct history a region
     zeit.BeginnStunde = 7;
     zeit.EndeStunde = 17;
     zeit.Intervall = 20;
@@ -216,6 +217,41 @@ TEST_F(DriverTest, ShortcutsGiveTheResultsOfSplittingEveryRegion) {
         EXPECT_NEAR(results[0][i].direct, results[1][i].direct, 1e-9) << i;
         EXPECT_NEAR(results[0][i].diffuse, results[1][i].diffuse, 1e-9) << i;
     }
+}
+
+// The default tolerance keeps far fewer regions; the surface's area-weighted sums stay those of
+// the exact partition, and no region lies below the least area where the tolerance allows.
+TEST_F(DriverTest, ToleranceKeepsTheSurfaceSums) {
+    zeit.BeginnStunde = 7;
+    zeit.EndeStunde = 17;
+    zeit.Intervall = 20;
+    zeit.EndeTag = 60;
+    zeit.TageIntervall = 5;
+    addFace({10.5, -5, 0}, {10.5, 15, 0}, {10.5, 15, 3}, {10.5, -5, 3});
+    addFace({-3, 2, 0}, {-3, 8, 0}, {-3, 8, 4}, {-3, 2, 4});
+    std::vector<RegionSeen> results[2];
+    for (const double tolerance : {0.0, 1.0}) {
+        zeit.Bilanztoleranz = tolerance;
+        const AcDbObjectId face = square(0, 0, 10);
+        ASSERT_TRUE(runBalance({face}));
+        results[tolerance > 0] = balanceRegions();
+        for (AcDbObjectId id : onLayer("Bilanzen"))
+            remove(id);
+        remove(face);
+    }
+    ASSERT_GT(results[0].size(), 50u);
+    EXPECT_LT(5 * results[1].size(), results[0].size())
+        << results[1].size() << " of " << results[0].size();
+    double sums[2][4] = {};
+    for (int k = 0; k < 2; ++k)
+        for (const RegionSeen& r : results[k]) {
+            sums[k][0] += r.area;
+            sums[k][1] += r.area * r.sunshine;
+            sums[k][2] += r.area * r.direct;
+            sums[k][3] += r.area * r.diffuse;
+        }
+    for (int v = 0; v < 4; ++v)
+        EXPECT_NEAR(sums[1][v], sums[0][v], 1e-9 * sums[0][v]) << v;
 }
 
 TEST_F(DriverTest, StepWhollyInShadowChangesNoRegion) {

@@ -151,6 +151,13 @@ TEST_F(TimePage, AnIntervalOutsideItsRangeKeepsTheSheetOpen) {
     EXPECT_EQ(iniValue("Intervalle", "Berechnung"), "15");
 }
 
+TEST_F(TimePage, TheBalanceToleranceIsCheckedAndStored) {
+    runPage(kZeitPage, "@set 1329 12\n@click \"OK\"\n@set 1329 0.5\n@click \"OK\"\n");
+    EXPECT_TRUE(contains(transcript(), "Bitte geben Sie eine Zahl zwischen 0 und 10 ein."))
+        << transcript();
+    EXPECT_EQ(iniValue("Intervalle", "Bilanztoleranz"), "0.5");
+}
+
 TEST_F(TimePage, TheTwentyNinthOfFebruaryCannotBeChosen) {
     setIni("Initialisierung", "LastPage", "1");
     run_ = cad::script::Run(cad::script::Script::fromText("@date 1321 29.02\n", "test"));

@@ -20,7 +20,7 @@ std::string allParameters() {
            "[BerechnungsEnde]\nTag=22\nMonat=7\nStunde=18\nMinute=15\n"
            "[Zeit]\nZone=9\nSommerzeit=1\nBerechnungGenau=1\nRestzeit=5\n"
            "Berechnungszeitraum=2\nTageszeitraum=1\n"
-           "[Intervalle]\nBerechnung=30\nTage=7\n"
+           "[Intervalle]\nBerechnung=30\nTage=7\nBilanztoleranz=0.5\n"
            "[Ortsdaten]\nOrt=Köln\nLaenge=6.95\nBreite=50.94\n";
 }
 
@@ -37,7 +37,7 @@ class ParameterFiles : public ::testing::Test {
     std::string userIni_ = dir_.file("Heliaris.ini");
 };
 
-TEST_F(ParameterFiles, TheKeysAreTheTwentyThreeBalanceKeysInOrder) {
+TEST_F(ParameterFiles, TheKeysAreTheBalanceKeysInOrder) {
     const auto& keys = parameterKeys();
     EXPECT_STREQ(keys.front().section, "Wetterdialog");
     EXPECT_STREQ(keys.front().key, "Wolken");

@@ -78,6 +78,7 @@ TEST(RecordLists, APartialTimeRecordKeepsTheDefaultsOfItsMissingItems) {
     EXPECT_EQ(z.EndeTag, 0);
     EXPECT_EQ(z.Intervall, 60);
     EXPECT_EQ(z.TageIntervall, 1);
+    EXPECT_DOUBLE_EQ(z.Bilanztoleranz, 1.0);
     EXPECT_TRUE(z.Sommerzeit);
     EXPECT_TRUE(z.BerechnungGenau);
     EXPECT_EQ(z.Tageszeitraum, 0);
@@ -140,6 +141,8 @@ TEST_F(IniSettings, AnIniFileWithoutTheKeysReadsAsZero) {
     EXPECT_EQ(z.Zone, 0);
     EXPECT_FALSE(z.Sommerzeit);
     EXPECT_FALSE(z.BerechnungGenau);
+    // Files from before the balance tolerance existed balance with its standard value.
+    EXPECT_DOUBLE_EQ(z.Bilanztoleranz, 1.0);
     EXPECT_EQ(readOrt(file), OrtEinstellungen{});
     EXPECT_EQ(readWetter(file), WetterEinstellungen{});
     EXPECT_EQ(readProtokoll(file), ProtokollEinstellungen{});

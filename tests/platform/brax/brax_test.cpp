@@ -118,6 +118,7 @@ TEST(Resources, DefaultIniHasEverySettingsKeyAndTheStartValues) {
         {"Zeit/Tageszeitraum", "0"},
         {"Intervalle/Berechnung", "60"},
         {"Intervalle/Tage", "1"},
+        {"Intervalle/Bilanztoleranz", "1"},
         {"Ortsdaten/Ort", "Berlin"},
         {"Ortsdaten/Laenge", "13.405"},
         {"Ortsdaten/Breite", "52.52"},
