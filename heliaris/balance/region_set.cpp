@@ -466,7 +466,8 @@ StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& value
             for (Ring& r : lit ? s.lit : s.shaded) {
                 const double a = convex::signedArea(r);
                 const cad::Box2d b = boxOf(r);
-                cells.push_back({std::move(r), a, b, child(cell.group, lit == 1), cell.block});
+                cells.push_back(
+                    {std::move(r), a, b, child(cell.group, lit == 1), cell.block, {}, {}, {}});
             }
     }
     cells_ = std::move(cells);
