@@ -12,6 +12,8 @@
 #include "platform/cad/editor/listing.h"
 #include "platform/cad/editor/script_frontend.h"
 #include "platform/cad/editor/terminal_frontend.h"
+#include "platform/cad/view/canvas_file.h"
+#include "platform/cad/view/picture.h"
 #include "platform/script/script.h"
 #include "platform/web/service.h"
 
@@ -57,7 +59,29 @@ std::filesystem::path executableFolder() {
     return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
+// The current drawing's current view, shaded, as a picture file (format by its extension).
+bool writePicture(cad::editor::Session& session, const std::filesystem::path& path) {
+    cad::editor::Document* current = session.document();
+    if (!current) {
+        std::cout << "Bild kann nicht geschrieben werden: keine Zeichnung offen.\n";
+        return false;
+    }
+    cad::view::ViewOptions view;
+    view.direction = cad::view::currentViewDirection(*current);
+    const text::FileResult r = cad::view::writeViewPicture(current->database(), path, view);
+    if (!r.ok) {
+        std::cout << "Bild kann nicht geschrieben werden: " << r.message << "\n";
+        return false;
+    }
+    std::cout << "Bild geschrieben: " << path.string() << "\n";
+    return true;
+}
+
 int run(const app::Options& options) {
+    if (!options.picture.empty() && !cad::view::canvasFormatOf(options.picture)) {
+        std::cerr << "Option --picture: Dateiendung .png, .svg oder .pdf erwartet.\n";
+        return 2;
+    }
     if (!options.home.empty())
         setenv("HELIARIS_HOME", options.home.c_str(), 1);
 
@@ -146,6 +170,8 @@ int run(const app::Options& options) {
         }
         std::cout << "Zeichnung gesichert: " << options.save.string() << "\n";
     }
+    if (!options.picture.empty() && !writePicture(session, options.picture))
+        return 1;
     host.shutdown();
     session.setFrontEnd(nullptr);
     if (browser)

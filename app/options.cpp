@@ -6,10 +6,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        std::filesystem::path* target = a == "--home"     ? &o.home
-                                        : a == "--script" ? &o.script
-                                        : a == "--save"   ? &o.save
-                                                          : nullptr;
+        std::filesystem::path* target = a == "--home"      ? &o.home
+                                        : a == "--script"  ? &o.script
+                                        : a == "--save"    ? &o.save
+                                        : a == "--picture" ? &o.picture
+                                                           : nullptr;
         if (a == "--serve") {
             o.serve = true;
             // An optional port follows.

@@ -12,6 +12,7 @@ struct Options {
     std::filesystem::path home;     // --home: the user settings folder
     std::filesystem::path script;   // --script: run this script instead of the terminal
     std::filesystem::path save;     // --save: write the drawing here at the end
+    std::filesystem::path picture;  // --picture: write the current view here at the end
     std::filesystem::path drawing;  // the drawing to open
     // --serve [PORT]: the browser front end instead of the terminal (port 0: a free one).
     bool serve = false;
@@ -24,7 +25,8 @@ struct Options {
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 
 inline const char* kUsage =
-    "Aufruf: heliaris-cad [--home ORDNER] [--script DATEI] [--save DATEI] [ZEICHNUNG.dxf]\n"
+    "Aufruf: heliaris-cad [--home ORDNER] [--script DATEI] [--save DATEI] [--picture BILD]\n"
+    "                     [ZEICHNUNG.dxf]\n"
     "       heliaris-cad --serve [PORT] [--bind ADRESSE] [--folder ORDNER] [--home ORDNER]\n"
     "                    [--save DATEI] [ZEICHNUNG.dxf]";
 

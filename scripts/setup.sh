@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, where they are missing.
+# Installs the Debian packages the build and the tests need, where they are missing. The view's
+# pictures use the DejaVu fonts; poppler-utils (pdftotext) only checks PDF files in the tests.
 set -euo pipefail
 
 # Boost (Beast, Asio) and nlohmann-json for the browser front end's server; Node.js, npm and
 # Chromium for its page and its browser tests.
 packages=(g++ cmake make pkg-config libgeos-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libcairo2-dev python3 python3-ezdxf ccache libboost-dev nlohmann-json3-dev
-          nodejs chromium)
+          libcairo2-dev fonts-dejavu-core python3 python3-ezdxf ccache libboost-dev
+          nlohmann-json3-dev nodejs chromium poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -142,4 +142,25 @@ TEST_F(HostProgram, OpensADamagedDrawingWithAnAuditAndSavesItSound) {
         << refused.transcript;
 }
 
+TEST_F(HostProgram, WritesTheViewAsAPictureAfterTheScript) {
+    const fs::path example = fs::path(HELIARIS_SOURCE_DIR) / "examples" / "siedlung.dxf";
+    const fs::path picture = dir_ / "ansicht.png";
+    const Outcome o =
+        run("VPOINT\nSWiso\n", "--picture " + picture.string() + " " + example.string());
+    ASSERT_EQ(o.exitCode, 0) << o.transcript;
+    EXPECT_NE(o.transcript.find("Bild geschrieben: " + picture.string()), std::string::npos);
+    std::ifstream in(picture, std::ios::binary);
+    std::string magic(8, '\0');
+    in.read(magic.data(), 8);
+    EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+
+    // A format the host cannot write is refused before anything runs.
+    const Outcome bad = run("VPOINT\nSWiso\n", "--picture " + (dir_ / "ansicht.gif").string());
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.transcript.find("Dateiendung .png, .svg oder .pdf erwartet"), std::string::npos)
+        << bad.transcript;
+    EXPECT_EQ(bad.transcript.find("VPOINT"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "ansicht.gif"));
+}
+
 }  // namespace

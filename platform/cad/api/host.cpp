@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "aced.h"
+#include "platform/cad/view/picture.h"
 
 namespace cad::api {
 
@@ -20,6 +21,7 @@ std::vector<AcApDocManagerReactor*>& docManagerReactors() {
 Host::Host(editor::Session& session) : session_(session) {
     gHost = this;
     session_.documents().addListener(this);
+    view::registerViewCommands(session_.commands());
     for (editor::Document* d : session_.documents().documents())
         document(d);
     session_.functions().run = [this](const std::string& name) {
