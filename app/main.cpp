@@ -77,6 +77,26 @@ bool writePicture(cad::editor::Session& session, const std::filesystem::path& pa
     return true;
 }
 
+// The balance of the current drawing as a table, through the module's export function (the
+// module says what it wrote or why not).
+bool writeTable(cad::api::Host& host, const std::filesystem::path& path) {
+    resbuf arg{};
+    arg.restype = RTSTR;
+    std::string name = path.string();
+    arg.resval.rstring = name.data();
+    resbuf* result = nullptr;
+    int status = RTERROR;
+    if (!host.invoke("Qent_Solbil_Export", &arg, &result, &status)) {
+        std::cout << "Tabelle kann nicht geschrieben werden: das Modul Heliaris ist nicht "
+                     "geladen.\n";
+        return false;
+    }
+    const bool ok = status == RTNORM && result && result->restype == RTT;
+    acutRelRb(result);
+    std::cout << "\n";
+    return ok;
+}
+
 int run(const app::Options& options) {
     if (!options.picture.empty() && !cad::view::canvasFormatOf(options.picture)) {
         std::cerr << "Option --picture: Dateiendung .png, .svg oder .pdf erwartet.\n";
@@ -171,6 +191,8 @@ int run(const app::Options& options) {
         std::cout << "Zeichnung gesichert: " << options.save.string() << "\n";
     }
     if (!options.picture.empty() && !writePicture(session, options.picture))
+        return 1;
+    if (!options.table.empty() && !writeTable(host, options.table))
         return 1;
     host.shutdown();
     session.setFrontEnd(nullptr);

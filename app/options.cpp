@@ -10,6 +10,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                                         : a == "--script"  ? &o.script
                                         : a == "--save"    ? &o.save
                                         : a == "--picture" ? &o.picture
+                                        : a == "--export"  ? &o.table
                                                            : nullptr;
         if (a == "--serve") {
             o.serve = true;

@@ -13,6 +13,7 @@ struct Options {
     std::filesystem::path script;   // --script: run this script instead of the terminal
     std::filesystem::path save;     // --save: write the drawing here at the end
     std::filesystem::path picture;  // --picture: write the current view here at the end
+    std::filesystem::path table;    // --export: write the balance as CSV or JSON at the end
     std::filesystem::path drawing;  // the drawing to open
     // --serve [PORT]: the browser front end instead of the terminal (port 0: a free one).
     bool serve = false;
@@ -26,7 +27,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 
 inline const char* kUsage =
     "Aufruf: heliaris-cad [--home ORDNER] [--script DATEI] [--save DATEI] [--picture BILD]\n"
-    "                     [ZEICHNUNG.dxf]\n"
+    "                     [--export TABELLE] [ZEICHNUNG.dxf]\n"
     "       heliaris-cad --serve [PORT] [--bind ADRESSE] [--folder ORDNER] [--home ORDNER]\n"
     "                    [--save DATEI] [ZEICHNUNG.dxf]";
 

@@ -4,6 +4,7 @@
 
 #include "heliaris/building/building_command.h"
 #include "heliaris/dialogs/main_dialog.h"
+#include "heliaris/output/output_commands.h"
 #include "heliaris/presentation/delete_hide.h"
 #include "heliaris/presentation/info_dlg.h"
 #include "heliaris/presentation/legend.h"
@@ -41,6 +42,18 @@ void runBuildingDialog() {
 
 void showSurfaceInfo(bool fromDialog) {
     presentation::showSurfaceInfo(fromDialog, moduleState().resources);
+}
+
+void exportBalance() {
+    output::exportBalanceCommand();
+}
+
+void sunPathDiagram() {
+    output::sunPathCommand();
+}
+
+void balanceReport() {
+    output::reportCommand();
 }
 
 }  // namespace heliaris::host::connections

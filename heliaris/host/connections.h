@@ -22,5 +22,9 @@ void insertLegend();
 void runBuildingDialog();
 // The information on one surface.
 void showSurfaceInfo(bool fromDialog);
+// The balance as tables, the sun path diagram, the PDF report.
+void exportBalance();
+void sunPathDiagram();
+void balanceReport();
 
 }  // namespace heliaris::host::connections

@@ -60,9 +60,24 @@ int help() {
     return 1;
 }
 
+int exportBalance() {
+    connections::exportBalance();
+    return 1;
+}
+
+int sunPath() {
+    connections::sunPathDiagram();
+    return 1;
+}
+
+int report() {
+    connections::balanceReport();
+    return 1;
+}
+
 constexpr std::array<CommandHandler, kCommandCount> kHandlers = {
-    createBalance, deleteBalance,  showBalance, shadedBalance, hideBalance,
-    insertLegend,  simpleBuilding, surfaceInfo, help,
+    createBalance,  deleteBalance, showBalance, shadedBalance, hideBalance, insertLegend,
+    simpleBuilding, surfaceInfo,   help,        exportBalance, sunPath,     report,
 };
 
 }  // namespace

@@ -17,6 +17,10 @@ std::string hoursAndMinutes(double hours) {
     return text::printfText("%i:%.2i", h, m);
 }
 
+double assessmentValue(double mittelStrahlung, double maxSonneG) {
+    return maxSonneG > 0.0 ? mittelStrahlung / maxSonneG : mittelStrahlung;
+}
+
 std::string surfaceIdentifier(const AcDbEntity& entity) {
     const cad::TypedValueList* items = entity.xdataFor(kAppReferenz);
     if (!items)
@@ -117,8 +121,7 @@ SurfaceInfoTexts infoTexts(const std::string& kennung, const SurfaceAnalysis& a,
         t.sonne3 = wetter.WolkenBeiSonne ? "direkte Sonne auf die Fläche" : "Sonne auf die Fläche";
         t.sonneMittel = "==> Mittelwert: " + hoursAndMinutes(a.mittelSonne) + " h";
     }
-    t.beurteilung = text::printfText(
-        "%.2f", maxSonneG > 0.0 ? a.mittelStrahlung / maxSonneG : a.mittelStrahlung);
+    t.beurteilung = text::printfText("%.2f", assessmentValue(a.mittelStrahlung, maxSonneG));
     return t;
 }
 

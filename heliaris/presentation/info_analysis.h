@@ -37,6 +37,10 @@ bool analyseSurface(const std::string& kennung, SurfaceAnalysis& analysis);
 SurfaceInfoTexts infoTexts(const std::string& kennung, const SurfaceAnalysis& analysis,
                            const WetterEinstellungen& wetter, double maxSonneG, int tageD);
 
+// The assessment value of a surface: its mean irradiation per hour of the greatest sunshine G of
+// the balance (the mean itself when G is 0).
+double assessmentValue(double mittelStrahlung, double maxSonneG);
+
 // Hours and minutes of decimal hours, "%i:%.2i" with truncated minutes.
 std::string hoursAndMinutes(double hours);
 

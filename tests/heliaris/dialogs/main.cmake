@@ -10,7 +10,7 @@ if(TARGET test_heliaris_main_dialog)
 endif()
 heliaris_test(test_heliaris_main_workflow
   SOURCES main_workflow_test.cpp ../../platform/cad/dxf/ezdxf_harness.cpp
-  DEPS cad_dxf cad_api)
+  DEPS cad_dxf cad_api PkgConfig::CAIRO)
 if(TARGET test_heliaris_main_workflow)
   target_compile_definitions(test_heliaris_main_workflow PRIVATE
     HOST_PROGRAM="$<TARGET_FILE:heliaris-cad>")

@@ -1,8 +1,15 @@
 // The whole workflow through the host program: the example script selects the roof faces of a
 // small drawing by layer, computes a one-day balance, shows it hatched; the saved drawing holds
 // the balance regions with their result data and the hatches, and the protocol lies beside the
-// drawing.
+// drawing; the view of the balance shows each roof region in its class colour, and the exported
+// table holds the regions' data.
 #include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +19,7 @@
 #include "platform/cad/core/hatch.h"
 #include "platform/cad/core/region.h"
 #include "platform/cad/dxf/drawing_io.h"
+#include "platform/cad/view/render.h"
 #include "tests/platform/cad/dxf/ezdxf_harness.h"
 
 namespace {
@@ -44,16 +52,99 @@ dxftest::ToolRun runHost(const std::string& args) {
     return dxftest::runCommand(std::string(HOST_PROGRAM) + " " + args);
 }
 
+// Seen from the top, the middle of the largest balance region (a whole roof slope, lit all day)
+// shows its class colour as the view lights a face of its slope; beside the drawing is the
+// background.
+void expectRegionColoursInTopView(const dxftest::ScratchDir& dir, const fs::path& saved,
+                                  const AcDbDatabase& db) {
+    const fs::path top = dir / "oben.png";
+    std::ofstream(dir / "oben.scr") << "BILD\nOben\n\n800,600\n" << top.string() << "\n";
+    const dxftest::ToolRun o = runHost("--home " + (dir / "home").string() + " --script " +
+                                       (dir / "oben.scr").string() + " " + saved.string());
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    const AcDbRegion* largest = nullptr;
+    double largestArea = 0.0;
+    for (const AcDbObjectId& id : db.modelSpace()->entityIds()) {
+        const auto* r = AcDbRegion::cast(db.objectAt(id));
+        double area = 0.0;
+        if (r && r->layer() == heliaris::kBilanzLayer && r->getArea(area) == Acad::eOk &&
+            area > largestArea) {
+            largest = r;
+            largestArea = area;
+        }
+    }
+    ASSERT_NE(largest, nullptr);
+    const std::vector<cad::BoundaryLoop> loops = largest->body()->boundaryLoops();
+    ASSERT_EQ(loops.size(), 1u);
+    AcGeVector3d sum;
+    for (const AcGePoint3d& p : loops[0].points)
+        sum += p.asVector();
+    const AcGePoint3d middle = AcGePoint3d::kOrigin + sum / loops[0].points.length();
+
+    const cad::view::Scene scene = cad::view::collectModelSpace(db);
+    const cad::view::ViewFrame frame(AcGeVector3d(0, 0, 1));
+    const cad::view::Placement place(scene, frame, 800, 600);
+    cairo_surface_t* png = cairo_image_surface_create_from_png(top.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    const auto pixel = [&](const AcGePoint2d& c) {
+        const unsigned char* row = cairo_image_surface_get_data(png) +
+                                   static_cast<int>(c.y) * cairo_image_surface_get_stride(png);
+        const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(c.x)];
+        return std::array<int, 3>{int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
+    };
+    AcGeVector3d normal;
+    largest->getNormal(normal);
+    const double light = cad::view::lightFactor(normal, frame);
+    const cad::view::Rgb c = cad::view::colourOfIndex(largest->colorIndex());
+    const std::array<int, 3> seen = pixel(place.toCanvas(middle));
+    const std::array<double, 3> expected = {c.r * light, c.g * light, c.b * light};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(seen[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)], 2.0)
+            << "colour " << largest->colorIndex();
+    EXPECT_EQ(pixel({3, 3}), (std::array<int, 3>{255, 255, 255}));
+    cairo_surface_destroy(png);
+}
+
+// The exported table, read by Python's json module, holds each region's sums.
+void expectTableHoldsRegionData(const fs::path& table, const AcDbDatabase& db) {
+    const dxftest::ToolRun py = dxftest::runCommand(
+        "python3 -c \"import json,sys\n"
+        "for r in json.load(open(sys.argv[1]))['regionen']: "
+        "print(r['handle'], r['sonne_h'], r['direkt_kwh_m2'], r['diffus_kwh_m2'])\" " +
+        table.string());
+    ASSERT_EQ(py.exitCode, 0) << py.output;
+    std::istringstream rows(py.output);
+    std::string handle;
+    double sonne = 0, direkt = 0, diffus = 0;
+    int count = 0;
+    while (rows >> handle >> sonne >> direkt >> diffus) {
+        const auto* region = AcDbRegion::cast(db.objectAt(AcDbHandle::fromText(handle)));
+        ASSERT_NE(region, nullptr) << handle;
+        std::map<int, double> xdata;
+        for (const cad::TypedValue& item : *region->xdataFor(heliaris::kAppSonneUndEnergie))
+            if (item.asReal())
+                xdata[item.code] = *item.asReal();
+        EXPECT_NEAR(sonne, xdata[1040], 1e-8);
+        EXPECT_NEAR(direkt, xdata[1041], 1e-8);
+        EXPECT_NEAR(diffus, xdata[1042], 1e-8);
+        ++count;
+    }
+    EXPECT_GE(count, 3) << py.output;
+}
+
 TEST(MainWorkflow, ExampleScriptBalancesTheRoofsOfASmallDrawing) {
     const dxftest::ScratchDir dir;
     const fs::path drawing = dir / "klein.dxf";
     writeDrawing(drawing);
     const fs::path script = fs::path(HELIARIS_SOURCE_DIR) / "examples/siedlung.scr";
     const fs::path saved = dir / "klein_bilanz.dxf";
+    const fs::path table = dir / "tabelle.json";
     const dxftest::ToolRun o =
         runHost("--home " + (dir / "home").string() + " --script " + script.string() + " --save " +
-                saved.string() + " " + drawing.string());
+                saved.string() + " --picture " + (dir / "ansicht.png").string() + " --export " +
+                table.string() + " " + drawing.string());
     ASSERT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_TRUE(fs::exists(dir / "ansicht.png")) << o.output;
 
     const cad::dxf::LoadResult r = cad::dxf::loadDrawing(saved);
     ASSERT_TRUE(r.ok()) << r.errorMessage();
@@ -78,6 +169,8 @@ TEST(MainWorkflow, ExampleScriptBalancesTheRoofsOfASmallDrawing) {
     }
     // Both roof slopes, the south one partly shaded by the block in front of it.
     EXPECT_GE(regions, 3) << o.output;
+    expectRegionColoursInTopView(dir, saved, db);
+    expectTableHoldsRegionData(table, db);
     EXPECT_EQ(hatches, regions);
     // A June day in Berlin: more than twelve hours of sun on the best piece.
     EXPECT_GT(sunshine, 12.0);
