@@ -46,7 +46,7 @@ TEST_F(Dispatch, BothNamesOfEveryCommandReachTheirHandler) {
         EXPECT_TRUE(contains(seen, "|current=" + bare + "|")) << seen;
     }
     // Only the main command's handler answers RTNORM; the others count as errors.
-    EXPECT_EQ(counts(), std::make_pair(ok + 2, err + 16));
+    EXPECT_EQ(counts(), std::make_pair(ok + 2, err + 2 * (kCommandCount - 1)));
 }
 
 TEST_F(Dispatch, CodesOutsideTheTableRunNoHandler) {
