@@ -144,15 +144,15 @@ void surfaceTable(Page& p, const BalanceTable& t, std::size_t from, std::size_t 
     };
     static const Column kColumns[] = {
         {"Kennung", "", kMargin},
-        {"Layer", "", kMargin + 38},
-        {"Fläche", "m²", 222},
-        {"Azimut", "°", 260},
-        {"Neigung", "°", 298},
-        {"Sonne", "Mittel h", 338},
-        {"Sonne", "Min. h", 372},
-        {"Sonne", "Max. h", 406},
-        {"Direkt", "kWh/m²", 448},
-        {"Diffus", "kWh/m²", 490},
+        {"Layer", "", kMargin + 45},
+        {"Fläche", "m²", 215},
+        {"Azimut", "°", 252},
+        {"Neigung", "°", 290},
+        {"Sonne", "Mittel h", 328},
+        {"Sonne", "Min. h", 362},
+        {"Sonne", "Max. h", 396},
+        {"Direkt", "kWh/m²", 436},
+        {"Diffus", "kWh/m²", 474},
         {"Beurteilungs-", "wert", kWidth - kMargin},
     };
     for (std::size_t c = 0; c < std::size(kColumns); ++c) {
