@@ -7,6 +7,7 @@ scripts/setup.sh
 scripts/web-setup.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 for kind in normal asan; do
   echo "=== $kind build ==="
   scripts/build.sh "$kind"
