@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/cad/api/adscodes.h"
 #include "platform/cad/api/host.h"
 #include "platform/cad/core/block.h"
 #include "platform/cad/core/blockref.h"
@@ -250,6 +251,47 @@ TEST_F(ViewFiles, HostCommandsSetTheViewAndWriteThePicture) {
     EXPECT_EQ(cairo_image_surface_get_width(png), 300);
     EXPECT_EQ(cairo_image_surface_get_height(png), 150);
     cairo_surface_destroy(png);
+    host.shutdown();
+    session.setFrontEnd(nullptr);
+}
+
+TEST_F(ViewFiles, HostCommandsRefuseWhatTheyCannotTake) {
+    std::ostringstream transcript;
+    cad::script::Run run(cad::script::Script::fromText(""));
+    cad::editor::ScriptFrontEnd fe(run, transcript);
+    cad::editor::Session session;
+    session.setFrontEnd(&fe);
+    cad::api::Host host(session);
+    session.newDrawing();
+    add(session.document()->database(), square(0, 0, 10, 0, 1));
+    using cad::editor::Token;
+    const std::string missing = (dir_ / "fehlt" / "a.png").string();
+    const struct {
+        std::vector<Token> tokens;
+        const char* message;
+    } cases[] = {
+        {{Token{std::string("BILD")}, Token{std::string("Bunt")}},
+         "Ungültiges Optionsschlüsselwort."},
+        {{Token{std::string("BILD")}, Token{}, Token{std::string("Rot")}},
+         "Ungültiges Optionsschlüsselwort."},
+        {{Token{std::string("BILD")}, Token{}, Token{}, Token{std::string("0,50")}},
+         "Breite und Höhe als ganze Zahlen von 16 bis 10000 erwartet."},
+        {{Token{std::string("BILD")}, Token{}, Token{}, Token{std::string("300.5,50")}},
+         "Breite und Höhe als ganze Zahlen von 16 bis 10000 erwartet."},
+        {{Token{std::string("BILD")}, Token{}, Token{}, Token{}, Token{std::string("a.gif")}},
+         "Dateiendung .png, .svg oder .pdf erwartet."},
+        {{Token{std::string("BILD")}, Token{}, Token{}, Token{}, Token{missing}},
+         "Bild kann nicht geschrieben werden"},
+        {{Token{std::string("VPOINT")}, Token{std::string("0,0,0")}},
+         "Ansichtspunkt oder Optionsschlüsselwort erforderlich."},
+    };
+    for (const auto& c : cases) {
+        transcript.str("");
+        EXPECT_EQ(session.commands().runList(c.tokens), RTERROR) << c.message;
+        EXPECT_NE(transcript.str().find(c.message), std::string::npos) << transcript.str();
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "a.gif"));
+    EXPECT_EQ(currentViewDirection(*session.document()), AcGeVector3d(0, 0, 1));
     host.shutdown();
     session.setFrontEnd(nullptr);
 }
