@@ -307,7 +307,14 @@ void drawScene(cairo_t* cr, const Scene& scene, const ViewOptions& options, doub
 
 void drawSceneSampled(cairo_t* cr, const Scene& scene, const ViewOptions& options, int width,
                       int height) {
-    constexpr int k = 2;  // samples per pixel along each axis
+    // Two samples per pixel along each axis, unless the sampled picture would be too large;
+    // then the picture is drawn directly, smoothed.
+    constexpr double kMaxSampledPixels = 80e6;
+    if (4.0 * width * height > kMaxSampledPixels) {
+        drawScene(cr, scene, options, width, height);
+        return;
+    }
+    constexpr int k = 2;
     cairo_surface_t* big = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * k, height * k);
     cairo_t* bc = cairo_create(big);
     cairo_set_antialias(bc, CAIRO_ANTIALIAS_NONE);
