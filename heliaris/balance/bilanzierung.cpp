@@ -111,6 +111,17 @@ bool CBilanzierung::Bilanzieren(const AcDbObjectIdArray& selection, bool screenL
                                 const char* resultLayer, bool ignoreDwg,
                                 BilanzStatistik* statistik) {
     const char* layer = resultLayer && *resultLayer ? resultLayer : geometry::kBalanceLayer;
+    {
+        // Settings that are no numbers (or no place on earth) would run through the sun's
+        // model as garbage and end up in the drawing: refuse them before anything is changed.
+        const IniFile ini(iniPath());
+        const std::string fault = settingsFault(loadOrt(ini, ignoreDwg), loadWetter(ini, ignoreDwg));
+        if (!fault.empty()) {
+            AfxMessageBox((fault + "\nDie Bilanzierung wird nicht ausgeführt.").c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
     auto startClock = std::chrono::steady_clock::now();
     services::ensureLayer(layer);
     if (!screenLog)
@@ -248,7 +259,12 @@ bool CBilanzierung::Bilanzieren(const AcDbObjectIdArray& selection, bool screenL
     const std::string runTime = runTimeText(seconds);
     acutPrintf("\n%s\n", ("Bilanzierungsdauer: " + runTime).c_str());
 
-    const bool completed = !run.userBreak && !protocolFailed;
+    bool completed = !run.userBreak && !protocolFailed;
+    // A protocol that cannot be written ends the run as one that cannot be opened does.
+    if (completed && protocol.isOpen()) {
+        protocol.write(protocolClosing(greatestEnergy, maxima.Sonne, runTime));
+        completed = protocol.close();
+    }
     if (!completed) {
         if (run.userBreak)
             AfxMessageBox("Abbruch durch Bediener! Die Bilanzierung wurde nicht komplett erstellt!",
@@ -269,10 +285,6 @@ bool CBilanzierung::Bilanzieren(const AcDbObjectIdArray& selection, bool screenL
         }
         storeEinstellungen(run.wetter.Truebungsfaktor, posTF,
                            static_cast<std::int16_t>(run.wetter.Wolken), run.wetter.WolkenBeiSonne);
-        if (protocol.isOpen()) {
-            protocol.write(protocolClosing(greatestEnergy, maxima.Sonne, runTime));
-            protocol.close();
-        }
     }
     zeitList.reset();
     geometry::cleanupBalanceLayer();

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/cad/api/arx.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/file_io.h"
 #include "platform/ui/afx.h"
 #include "protocol_text.h"
 
@@ -23,6 +26,26 @@ std::string textVar(const char* name) {
 
 void notice(const std::string& text, UINT type = MB_OK | MB_ICONEXCLAMATION) {
     AfxMessageBox(CString(text.c_str()), type);
+}
+
+// A protocol that was asked for and cannot be written: the message, and a scripted run fails.
+void failure(const std::string& text) {
+    notice(text);
+    acedReportFailure(text.c_str());
+}
+
+// Whether a file can be made at the path (an existing one is left as it is, a new one is not
+// left behind).
+bool canCreate(const std::string& path) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    std::FILE* probe = std::fopen(path.c_str(), "ab");
+    if (!probe)
+        return false;
+    std::fclose(probe);
+    if (!existed)
+        std::filesystem::remove(path, ec);
+    return true;
 }
 
 }  // namespace
@@ -47,10 +70,8 @@ void ProtocolFile::settle(ProtokollEinstellungen& options, const std::tm& now) {
     if (dialog.DoModal() == IDOK)
         chosen = dialog.GetPathName().GetUtf8();
     if (!chosen.empty()) {
-        if (std::FILE* test = std::fopen(chosen.c_str(), "wb")) {
-            std::fclose(test);
+        if (canCreate(chosen)) {
             path_ = chosen;
-            created_ = true;
         } else {
             notice("Die Datei '" + chosen + "' konnte nicht angelegt werden!");
         }
@@ -65,38 +86,42 @@ void ProtocolFile::settle(ProtokollEinstellungen& options, const std::tm& now) {
 }
 
 bool ProtocolFile::open() {
-    if (file_)
+    if (open_)
         return true;
-    file_.reset(std::fopen(path_.c_str(), "wb"));
-    if (!file_) {
-        notice("Erstellen von '" + path_ + "' schlug fehl!");
+    if (path_.empty() || !canCreate(path_)) {
+        failure("Erstellen von '" + path_ + "' schlug fehl!");
         return false;
     }
-    created_ = true;
+    open_ = true;
     return true;
 }
 
 void ProtocolFile::write(const std::string& text) {
-    if (!file_)
+    if (!open_)
         return;
-    std::string bytes;
-    bytes.reserve(text.size() + 64);
     for (char c : text::utf8ToCp1252(text)) {
         if (c == '\n')
-            bytes += '\r';
-        bytes += c;
+            bytes_ += '\r';
+        bytes_ += c;
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
 }
 
-void ProtocolFile::close() {
-    file_.reset();
+bool ProtocolFile::close() {
+    if (!open_)
+        return true;
+    open_ = false;
+    const text::FileResult written = text::writeFileAtomically(path_, bytes_);
+    bytes_.clear();
+    if (!written.ok) {
+        failure("Schreiben von '" + path_ + "' schlug fehl!\n" + written.message);
+        return false;
+    }
+    return true;
 }
 
 void ProtocolFile::discard() {
-    file_.reset();
-    if (created_ && !path_.empty())
-        std::remove(path_.c_str());
+    open_ = false;
+    bytes_.clear();
 }
 
 }  // namespace heliaris::balance

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdio>
 #include <ctime>
-#include <memory>
 #include <string>
 
 #include "heliaris/settings/settings.h"
 
 // The protocol file of a balance run: its name, opened once when the first surface block is
-// due, written in Windows-1252 with CR LF, deleted when the run is cancelled.
+// due, written in Windows-1252 with CR LF. The text is collected while the run goes on and put
+// on the disk whole when the run completes, so a cancelled or killed run leaves no protocol (and
+// an existing file of the same name as it was).
 namespace heliaris::balance {
 
 // The drawing's folder + its name without the extension + the time stamp + ".hxj".
@@ -27,22 +27,22 @@ class ProtocolFile {
     void settle(ProtokollEinstellungen& options, const std::tm& now);
 
     const std::string& path() const { return path_; }
-    bool isOpen() const { return file_ != nullptr; }
-    // Opens the file for writing; false after the message "Erstellen von '%s' schlug fehl!".
+    bool isOpen() const { return open_; }
+    // Makes sure the file can be written (nothing is left on the disk yet); false after the
+    // message "Erstellen von '%s' schlug fehl!".
     bool open();
-    // Writes UTF-8 text with "\n" as Windows-1252 with CR LF.
+    // Adds UTF-8 text with "\n" as Windows-1252 with CR LF.
     void write(const std::string& text);
-    void close();
-    // Closes the file and removes it from the disk when this run created it.
+    // Writes the file whole; false after the message "Schreiben von '%s' schlug fehl!" with the
+    // reason (the disk then holds what it held before).
+    bool close();
+    // Drops what was collected; nothing is written.
     void discard();
 
   private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
     std::string path_;
-    bool created_ = false;  // this run created or replaced the file
-    std::unique_ptr<std::FILE, Closer> file_;
+    bool open_ = false;
+    std::string bytes_;
 };
 
 }  // namespace heliaris::balance

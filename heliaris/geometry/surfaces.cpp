@@ -1,7 +1,9 @@
 #include "surfaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "basics.h"
 #include "heliaris/host/command_env.h"
@@ -98,8 +100,21 @@ int surfacesFromBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference) {
     return surfacesFromBlock(surfaces, reference, AcGeMatrix3d::kIdentity);
 }
 
-int surfacesFromBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference,
-                      const AcGeMatrix3d& enclosing) {
+namespace {
+
+bool blockName(AcDbObjectId blockId, std::string& name) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+        return false;
+    name = block->getName();
+    block->close();
+    return true;
+}
+
+bool expandBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference,
+                 const AcGeMatrix3d& enclosing, std::vector<AcDbObjectId>& chain) {
+    // `chain` holds the blocks being expanded, outermost first: a reference to one of them
+    // would repeat the walk for ever.
     AcGeMatrix3d transform;
     AcDbObjectId blockId;
     {
@@ -107,21 +122,33 @@ int surfacesFromBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference,
         const Acad::ErrorStatus es = acdbOpenObject(ref, reference, AcDb::kForRead);
         if (es != Acad::eOk) {
             acutPrintf("\nEs OpenObject Block %d", static_cast<int>(es));
-            return 0;
+            return false;
         }
         transform = enclosing * ref->blockTransform();
         blockId = ref->blockTableRecord();
         ref->close();
     }
+    if (std::find(chain.begin(), chain.end(), blockId) != chain.end() ||
+        chain.size() >= kMaxBlockNesting) {
+        std::string name;
+        blockName(blockId, name);
+        const bool cycle = chain.size() < kMaxBlockNesting;
+        acutPrintf(cycle ? "\nBlock \"%s\" fügt sich selbst ein; die Einfügung wird übergangen."
+                         : "\nBlock \"%s\" ist zu tief verschachtelt; die Einfügung wird "
+                           "übergangen.",
+                   name.c_str());
+        return true;
+    }
     AcDbBlockTableRecord* block = nullptr;
     const Acad::ErrorStatus es = acdbOpenObject(block, blockId, AcDb::kForRead);
     if (es != Acad::eOk) {
         acutPrintf("\nEs OpenObject Block %d", static_cast<int>(es));
-        return 0;
+        return false;
     }
     const std::vector<AcDbObjectId> contents = block->entityIds();
     if (block->close() != Acad::eOk)
         acutPrintf("\nEs CloseObject Block");
+    chain.push_back(blockId);
     for (const AcDbObjectId& id : contents) {
         AcDbEntity* e = nullptr;
         if (acdbOpenAcDbEntity(e, id, AcDb::kForRead) != Acad::eOk)
@@ -133,9 +160,18 @@ int surfacesFromBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference,
         if (outline)
             surfacesFromEntity(surfaces, id, transform, true);
         else if (nested)
-            surfacesFromBlock(surfaces, id, transform);
+            expandBlock(surfaces, id, transform, chain);
     }
-    return surfaces.length();
+    chain.pop_back();
+    return true;
+}
+
+}  // namespace
+
+int surfacesFromBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference,
+                      const AcGeMatrix3d& enclosing) {
+    std::vector<AcDbObjectId> chain;
+    return expandBlock(surfaces, reference, enclosing, chain) ? surfaces.length() : 0;
 }
 
 int regionFromSurface(AcDbEntity* outline, const char* layer, bool visible, AcGeVector3d& normal,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/cad/api/arx.h"
 
 // Balance surfaces: planar closed outlines made from the user's entities, and the regions made
@@ -18,10 +20,15 @@ constexpr double kPlanarity = 0.001;
 int surfacesFromEntity(AcDbObjectIdArray& surfaces, AcDbObjectId entity, const AcGeMatrix3d& m,
                        bool applyTranslation);
 
+// Deepest nesting of block references that is expanded.
+constexpr std::size_t kMaxBlockNesting = 64;
+
 // The outlines of the planar contents of a block reference, nested references included; every
 // entity is placed by the composed transforms of all references above it. Prints
 // "\nEs OpenObject Block" with the status when the reference or its block cannot be opened (the
-// result is then 0). Returns the length of the list.
+// result is then 0). A reference to a block that is already being expanded (a block inserting
+// itself, directly or through others) or one nested deeper than kMaxBlockNesting is passed over
+// with a message naming the block. Returns the length of the list.
 int surfacesFromBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference);
 // The same below an enclosing transform (block coordinates of the enclosing level to world).
 int surfacesFromBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference,

@@ -7,6 +7,7 @@
 #include "heliaris/settings/drawing_names.h"
 #include "heliaris/settings/drawing_store.h"
 #include "heliaris/settings/record_lists.h"
+#include "platform/cad/api/aced.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/file_io.h"
 #include "platform/ui/frontend.h"
@@ -91,18 +92,27 @@ bool runReportDialog(CErgebnisDateiDlg& dialog) {
     }
 }
 
+namespace {
+
+// A report that cannot be written: the message, and a scripted run fails with it.
+ReportOutcome failed(const CString& message) {
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+    acedReportFailure(message.GetUtf8().c_str());
+    return ReportOutcome::Failed;
+}
+
+}  // namespace
+
 ReportOutcome writeReportFile(const std::filesystem::path& file, bool append,
                               const std::string& utf8Block) {
     const std::string bytes = text::utf8ToCp1252(utf8Block);
     if (append) {
         std::string before;
         if (canRead(file) && !text::readWholeFile(file, before).ok) {
-            AfxMessageBox(named("Schreiben von '%s' schlug fehl!", file), MB_ICONEXCLAMATION);
-            return ReportOutcome::Failed;
+            return failed(named("Schreiben von '%s' schlug fehl!", file));
         }
         if (!text::writeFileAtomically(file, before + bytes).ok) {
-            AfxMessageBox(named("Schreiben von '%s' schlug fehl!", file), MB_ICONEXCLAMATION);
-            return ReportOutcome::Failed;
+            return failed(named("Schreiben von '%s' schlug fehl!", file));
         }
         return ReportOutcome::Written;
     }
@@ -111,8 +121,7 @@ ReportOutcome writeReportFile(const std::filesystem::path& file, bool append,
                       MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return ReportOutcome::Declined;
     if (!text::writeFileAtomically(file, bytes).ok) {
-        AfxMessageBox(named("Erstellen von '%s' schlug fehl!", file), MB_ICONEXCLAMATION);
-        return ReportOutcome::Failed;
+        return failed(named("Erstellen von '%s' schlug fehl!", file));
     }
     return ReportOutcome::Written;
 }

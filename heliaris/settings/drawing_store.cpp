@@ -1,5 +1,7 @@
 #include "heliaris/settings/drawing_store.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -64,6 +66,14 @@ bool storeBuilt(const std::string& key, resbuf* built) {
     return list && storeRecord(key, list.get());
 }
 
+// A record of values that are no numbers could never be written to a file again.
+bool allFinite(std::initializer_list<double> values) {
+    for (const double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool storeZeit(const ZeitEinstellungen& zeit, bool temp) {
@@ -75,6 +85,8 @@ bool storeZeitList(const resbuf* list, bool temp) {
 }
 
 bool storeOrt(double laenge, double breite, std::string_view ort, bool temp) {
+    if (!allFinite({laenge, breite}))
+        return false;
     OrtEinstellungen o;
     o.Laenge = laenge;
     o.Breite = breite;
@@ -83,18 +95,24 @@ bool storeOrt(double laenge, double breite, std::string_view ort, bool temp) {
 }
 
 bool storeMaxwerte(double maxDirekt, double maxDiffus, double maxSonne, std::int16_t tage) {
+    if (!allFinite({maxDirekt, maxDiffus, maxSonne}))
+        return false;
     const BilanzMaxwerte m{maxSonne, maxDirekt, maxDiffus, tage};
     return storeBuilt(recordKey(kRecMaxwerte), maxwerteToList(m));
 }
 
 bool storeAnsicht(double grenzwert, Bilanzart bilanzart, Anzeigebereich anzeigebereich,
                   Darstellungsart darstellungsart) {
+    if (!allFinite({grenzwert}))
+        return false;
     const Ansicht a{grenzwert, bilanzart, anzeigebereich, darstellungsart};
     return storeBuilt(recordKey(kRecAnsicht), ansichtToList(a));
 }
 
 bool storeEinstellungen(double truebungsfaktor, std::int16_t posTF, std::int16_t wolken,
                         bool wolkenBeiSonne, bool temp) {
+    if (!allFinite({truebungsfaktor}))
+        return false;
     const WetterEinstellungen w{truebungsfaktor, posTF, wolken, wolkenBeiSonne};
     return storeBuilt(recordKey(kRecEinstellungen, temp), wetterToList(w, temp));
 }

@@ -14,7 +14,8 @@
 //
 // A store creates the dictionary when it is missing and replaces a record of the same key; it
 // shows no message and returns false only when the drawing cannot take the record (no drawing
-// open, a foreign object under the dictionary's name). Value lists passed in stay the caller's.
+// open, a foreign object under the dictionary's name) or when a real value is not a finite number
+// (nothing is stored then). Value lists passed in stay the caller's.
 namespace heliaris {
 
 bool storeZeit(const ZeitEinstellungen& zeit, bool temp = false);

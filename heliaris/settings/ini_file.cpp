@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -201,6 +202,8 @@ void IniFile::WriteInt(std::string_view section, std::string_view key, int value
 }
 
 void IniFile::WriteDouble(std::string_view section, std::string_view key, double value) {
+    if (!std::isfinite(value))
+        return;  // "nan" or "inf" in the file would only be read back as garbage
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.12g", value);
     Write(section, key, std::string_view(buf));
@@ -244,8 +247,10 @@ bool IniFile::Save() {
     }
     const text::FileResult written = text::writeFileAtomically(path_, serialize());
     if (!written.ok) {
-        showProblem("Die Einstellungen konnten nicht in der Datei '" + path_ +
-                    "' gespeichert werden.\n" + written.message);
+        const std::string message = "Die Einstellungen konnten nicht in der Datei '" + path_ +
+                                    "' gespeichert werden.\n" + written.message;
+        showProblem(message);
+        acedReportFailure(message.c_str());
         return false;
     }
     modified_ = false;

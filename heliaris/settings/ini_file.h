@@ -46,7 +46,8 @@ class IniFile {
     void Write(std::string_view section, std::string_view key, const char* value) {
         Write(section, key, std::string_view(value ? value : ""));
     }
-    // Integers as decimal text, reals as decimal text with 12 significant digits.
+    // Integers as decimal text, reals as decimal text with 12 significant digits; a real that is
+    // not a finite number is not written (the key keeps its value).
     void WriteInt(std::string_view section, std::string_view key, int value);
     void WriteDouble(std::string_view section, std::string_view key, double value);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "heliaris/settings/ini_file.h"
+#include "platform/cad/api/aced.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/file_io.h"
 #include "platform/ui/cstring.h"
@@ -104,7 +105,9 @@ std::optional<Ortsliste> readOrtsliste(const std::string& path) {
         if (end == std::string::npos)
             end = bytes.size();
         std::string_view line = std::string_view(bytes).substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
+        // The line end is LF after any number of CRs (a file that went through a text-mode
+        // copy twice ends its lines in "\r\r\n"); no CR belongs to the place's data.
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         lines.push_back(text::cp1252ToUtf8(line));
         pos = next;
@@ -127,9 +130,11 @@ text::FileResult writeLines(const std::string& path, const std::vector<std::stri
 
 bool saveOrtsliste(const std::string& path, const Ortsliste& list) {
     const text::FileResult r = writeLines(path, list.lines());
-    if (!r.ok)
-        AfxMessageBox(CString("Die Ortsliste konnte nicht gespeichert werden.\n" + r.message),
-                      MB_OK | MB_ICONEXCLAMATION);
+    if (!r.ok) {
+        const std::string message = "Die Ortsliste konnte nicht gespeichert werden.\n" + r.message;
+        AfxMessageBox(CString(message), MB_OK | MB_ICONEXCLAMATION);
+        acedReportFailure(message.c_str());
+    }
     return r.ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/cad/api/aced.h"
 #include "platform/ui/cstring.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -88,6 +89,7 @@ std::optional<std::string> saveParameterFileAs(const std::string& userIni) {
         CString text;
         text.Format("Die Datei '%s' konnte nicht angelegt werden!", path);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        acedReportFailure(text.GetUtf8().c_str());
     }
     saveParameterFile(userIni, path);
     return path;

@@ -1,6 +1,37 @@
 #include "heliaris/settings/settings.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace heliaris {
+
+namespace {
+
+// The value as the user typed it into the INI file would show it ("nan", "inf", "1e+20").
+std::string shown(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+bool within(double v, double limit) {
+    return std::isfinite(v) && std::fabs(v) <= limit;
+}
+
+}  // namespace
+
+std::string settingsFault(const OrtEinstellungen& ort, const WetterEinstellungen& wetter) {
+    if (!within(ort.Laenge, 180.0))
+        return "Ungültige Ortsdaten: Länge = " + shown(ort.Laenge) +
+               "!\nDie Länge muss zwischen -180 und 180 Grad liegen.\nBitte den Ort neu wählen.";
+    if (!within(ort.Breite, 90.0))
+        return "Ungültige Ortsdaten: Breite = " + shown(ort.Breite) +
+               "!\nDie Breite muss zwischen -90 und 90 Grad liegen.\nBitte den Ort neu wählen.";
+    if (!std::isfinite(wetter.Truebungsfaktor))
+        return "Ungültiger Trübungsfaktor: " + shown(wetter.Truebungsfaktor) +
+               "!\nBitte die Trübung der Luft neu wählen.";
+    return {};
+}
 
 const std::array<const char*, kZoneCount>& zoneNames() {
     static constexpr std::array<const char*, kZoneCount> names = {

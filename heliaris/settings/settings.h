@@ -106,6 +106,13 @@ struct BilanzMaxwerte {
     friend bool operator==(const BilanzMaxwerte&, const BilanzMaxwerte&) = default;
 };
 
+// --- values a balance can run on
+// ----------------------------------------------------------------------------------
+// What keeps a balance from running on these settings, as the message to the user: a longitude
+// or latitude that is not a number or lies outside -180..180 or -90..90 degrees, a turbidity
+// factor that is not a number. Empty when the values are sound.
+std::string settingsFault(const OrtEinstellungen& ort, const WetterEinstellungen& wetter);
+
 // --- time zones
 // -----------------------------------------------------------------------------------
 inline constexpr int kZoneCount = 24;

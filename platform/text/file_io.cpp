@@ -1,9 +1,11 @@
 #include "platform/text/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,43 @@ std::string quoted(const std::filesystem::path& path) {
 
 FileResult failure(std::string message) {
     return {false, std::move(message)};
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempSuffix = 6;  // the characters mkstemp puts in place of "XXXXXX"
+
+// Whether a file name has the form of our temporary files: a name, ".tmp-" and six letters or
+// digits.
+bool isTempName(const std::string& name) {
+    if (name.size() <= kTempMark.size() + kTempSuffix)
+        return false;
+    const std::size_t mark = name.size() - kTempSuffix - kTempMark.size();
+    if (name.compare(mark, kTempMark.size(), kTempMark) != 0)
+        return false;
+    for (std::size_t i = name.size() - kTempSuffix; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Removes the temporary files that writers killed before they finished left in the folder. A
+// writer holds a lock on its temporary file while it lives, so a file of our naming whose lock
+// can be taken has no writer any more.
+void removeStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (!isTempName(path.filename().string()) || it->is_symlink(ec) ||
+            !it->is_regular_file(ec))
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
 }
 
 }  // namespace
@@ -58,16 +97,19 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
-    std::string pattern = target_.string() + ".tmp-XXXXXX";
+    removeStaleTemporaries(target_.parent_path());
+    std::string pattern = target_.string() + std::string(kTempMark) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    fd_ = ::mkstemp(name.data());
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) {
         fail("Datei " + quoted(target_) +
              " kann nicht geschrieben werden (temporäre Datei): " + std::strerror(errno));
         return;
     }
     tempPath_ = name.data();
+    // The lock tells later writers in this folder that the file is still being written.
+    ::flock(fd_, LOCK_EX);
     struct stat existing {};
     const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     ::fchmod(fd_, mode);
@@ -133,10 +175,8 @@ FileResult AtomicFile::commit() {
         return {true, {}};
     }
     if (ok() && flush()) {
-        const bool synced = ::fsync(fd_) == 0;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        if (!synced || !closed) {
+        // Renamed while still open (and locked), so that no other writer takes it for left over.
+        if (::fsync(fd_) != 0) {
             fail("Datei " + quoted(target_) +
                  " kann nicht vollständig geschrieben werden: " + std::strerror(errno));
         } else if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
@@ -145,6 +185,8 @@ FileResult AtomicFile::commit() {
         } else {
             committed_ = true;
         }
+        ::close(fd_);
+        fd_ = -1;
     }
     if (!ok()) {
         return failure(message_);

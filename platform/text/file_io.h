@@ -18,7 +18,9 @@ FileResult readWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it to disk and renames it over
 // `target` only when everything was written; on any failure the target stays as it was and the
-// temporary file is removed. An existing target keeps its permission bits.
+// temporary file is removed. An existing target keeps its permission bits. Temporary files of
+// this naming ("<name>.tmp-XXXXXX") that writers killed before they finished left in the folder
+// are removed first (a living writer keeps its own locked).
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The same for a file made piece by piece: write() appends to the temporary file (through a buffer

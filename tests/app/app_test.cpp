@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/cad/core/block.h"
+#include "platform/cad/core/blockref.h"
+#include "platform/cad/core/curves.h"
 #include "platform/cad/core/polyline.h"
 #include "platform/cad/dxf/drawing_io.h"
 
@@ -35,7 +38,8 @@ class HostProgram : public ::testing::Test {
     Outcome run(const std::string& script, const std::string& extra = "") {
         const fs::path file = dir_ / "run.scr";
         std::ofstream(file) << script;
-        const std::string cmd = std::string(HOST_PROGRAM) + " --home " + (dir_ / "home").string() +
+        const std::string cmd = "cd " + dir_.string() + " && " + std::string(HOST_PROGRAM) +
+                                " --home " + (dir_ / "home").string() +
                                 " --script " + file.string() + " " + extra + " 2>&1";
         Outcome out;
         FILE* pipe = popen(cmd.c_str(), "r");
@@ -101,6 +105,48 @@ TEST_F(HostProgram, ScriptErrorsExitWithoutSaving) {
         EXPECT_NE(o.transcript.find(k.message), std::string::npos) << o.transcript;
         EXPECT_FALSE(fs::exists(saved)) << k.script;
     }
+}
+
+// A save that fails inside a script ends the run with its message and a non-zero status, as a
+// failed --save does.
+TEST_F(HostProgram, FailedSaveInAScriptExitsNonZero) {
+    fs::create_directories(dir_ / "ordner.dxf");
+    fs::create_directories(dir_ / "Zeichnung1.dxf");  // where QSAVE puts the new drawing
+    const std::string cases[] = {
+        "SAVEAS\n" + (dir_ / "fehlt" / "x.dxf").string() + "\n",
+        "SAVEAS\n" + (dir_ / "ordner.dxf").string() + "\n",
+        "QSAVE\n",
+    };
+    for (const std::string& script : cases) {
+        const Outcome o = run(script + "_pline\n0,0\n1,0\n\n");
+        EXPECT_NE(o.exitCode, 0) << o.transcript;
+        EXPECT_NE(o.transcript.find("Zeichnung kann nicht gesichert werden"), std::string::npos)
+            << o.transcript;
+        EXPECT_NE(o.transcript.find("Skriptfehler in Zeile"), std::string::npos) << o.transcript;
+        // The run stops there: the polyline after it is never drawn.
+        EXPECT_EQ(o.transcript.find("Startpunkt angeben"), std::string::npos) << o.transcript;
+    }
+}
+
+// A drawing whose block inserts itself opens, and says so.
+TEST_F(HostProgram, SelfInsertingBlockIsNamedWhenTheDrawingOpens) {
+    AcDbDatabase db;
+    auto block = std::make_unique<AcDbBlockTableRecord>();
+    block->setName("SCHLEIFE");
+    AcDbObjectId blockId;
+    ASSERT_EQ(db.table("BLOCK_RECORD")->add(blockId, std::move(block)), Acad::eOk);
+    auto* inside = AcDbBlockTableRecord::cast(db.objectAt(blockId));
+    inside->appendAcDbEntity(
+        std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    inside->appendAcDbEntity(std::make_unique<AcDbBlockReference>(AcGePoint3d(2, 0, 0), blockId));
+    db.modelSpace()->appendAcDbEntity(
+        std::make_unique<AcDbBlockReference>(AcGePoint3d(), blockId));
+    const fs::path drawing = dir_ / "schleife.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(db, drawing).ok);
+    const Outcome o = run("", drawing.string());
+    EXPECT_EQ(o.exitCode, 0) << o.transcript;
+    EXPECT_NE(o.transcript.find("Block \"SCHLEIFE\" fügt sich selbst ein"), std::string::npos)
+        << o.transcript;
 }
 
 TEST_F(HostProgram, OpensADrawingAndSummarisesIt) {

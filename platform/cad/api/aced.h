@@ -75,6 +75,10 @@ int acedFindFile(const ACHAR* name, ACHAR* result, std::size_t bufLen = 512);
 // ----------------------------------------------------------------------------------------------
 int acutPrintf(const ACHAR* format, ...);
 int acedAlert(const ACHAR* text);
+// The host's own addition: a module could not do what was asked (a file it had to write was not
+// written) and has told the user so. A scripted run fails with the message; at the terminal
+// nothing more happens.
+void acedReportFailure(const ACHAR* message);
 int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos);
 int acedSetStatusBarProgressMeterPos(int pos);
 void acedRestoreStatusBar();

@@ -48,6 +48,11 @@ int acedAlert(const ACHAR* text) {
     return RTNORM;
 }
 
+void acedReportFailure(const ACHAR* message) {
+    if (cad::editor::Session* s = session())
+        s->frontEnd().commandFailed(message ? message : "");
+}
+
 int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos) {
     Host* h = Host::current();
     if (!h || maxPos <= minPos)

@@ -857,12 +857,10 @@ Take takeModeler(AcDbObject& o, const TypedValue& v, In& in) {
                 in.problem(v, "einen Text");
                 return Take::Taken;
             }
-            auto data = e.acisData();
             // A new body replaces the old one when its first line comes.
             if (in.firstOf(kAcisData))
-                data.clear();
-            data.push_back(v);
-            e.setAcisData(std::move(data));
+                e.setAcisData({});
+            e.appendAcisData(v);
             return Take::Taken;
         }
         default:

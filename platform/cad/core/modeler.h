@@ -14,6 +14,8 @@ class AcDbModelerEntity : public AcDbEntity {
   public:
     const cad::TypedValueList& acisData() const { return acis_; }
     void setAcisData(cad::TypedValueList items) { acis_ = std::move(items); }
+    // Adds one item at the end (reading a file, line by line).
+    void appendAcisData(cad::TypedValue item) { acis_.push_back(std::move(item)); }
 
   protected:
     AcDbModelerEntity() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "object.h"
@@ -135,11 +136,18 @@ class AcDbSymbolTable : public AcDbObject {
     // Record ids in order, erased ones left out unless asked for.
     std::vector<AcDbObjectId> recordIds(bool includeErased = false) const;
     // Attach an existing record (used when a drawing is read).
-    void attachRecord(AcDbObjectId id) { records_.push_back(id); }
+    void attachRecord(AcDbObjectId id);
+    // Keeps the name index right when a record of this table is renamed.
+    void recordRenamed(AcDbObjectId id, const std::string& oldName, const std::string& newName);
 
   private:
+    void index(AcDbObjectId id, const std::string& name);
+
     std::string table_;
     std::vector<AcDbObjectId> records_;
+    // Record ids by upper-case name, in the order added (erased records stay listed), so that a
+    // name is found without walking the whole table.
+    std::unordered_map<std::string, std::vector<AcDbObjectId>> byName_;
 };
 
 using AcDbLayerTable = AcDbSymbolTable;

@@ -89,6 +89,15 @@ class Reader {
     std::vector<std::uint32_t> pendingLines_;
 };
 
+// Older files name the layout blocks "$MODEL_SPACE" and "$PAPER_SPACE".
+std::string layoutBlockName(std::string name) {
+    if (equalsNoCase(name, "$MODEL_SPACE"))
+        return ACDB_MODEL_SPACE;
+    if (equalsNoCase(name, "$PAPER_SPACE"))
+        return ACDB_PAPER_SPACE;
+    return name;
+}
+
 Parts Reader::split(const TagGroup& group) {
     Parts p;
     p.type = std::string(group.type());
@@ -442,6 +451,27 @@ void Reader::readAttribute(const Parts& p, AcDbBlockReference& insert) {
 
 void Reader::readBlocks(const Section& section) {
     const std::vector<TagGroup> groups = section.groups();
+    // Older files have no block records, and there a block may insert one defined further down:
+    // every block of the section has its record before the entities of any block are read.
+    for (const TagGroup& g : groups) {
+        if (g.type() != "BLOCK")
+            continue;
+        const auto data = g.ownData();
+        if (data.empty())
+            continue;
+        const auto named = std::find_if(data.begin() + 1, data.end(),
+                                        [](const Tag& t) { return t.code() == 2; });
+        if (named == data.end())
+            continue;
+        const std::string name = layoutBlockName(std::string(named->str()));
+        AcDbSymbolTable* bt = tableNamed("BLOCK_RECORD");
+        AcDbObjectId bid;
+        if (!name.empty() && bt->getAt(name, bid) != Acad::eOk) {
+            auto btr = std::make_unique<AcDbBlockTableRecord>();
+            btr->setName(name);
+            bt->add(bid, std::move(btr));
+        }
+    }
     for (std::size_t i = 0; i < groups.size() && !failed_;) {
         const TagGroup& g = groups[i];
         if (g.type() != "BLOCK") {
@@ -471,11 +501,7 @@ void Reader::readBlocks(const Section& section) {
             else if (v.code != 3 && v.code != 1 && v.code != 100 && v.code != 67)
                 extra.push_back(v);
         }
-        // Older files name the layout blocks "$MODEL_SPACE" and "$PAPER_SPACE".
-        if (equalsNoCase(name, "$MODEL_SPACE"))
-            name = ACDB_MODEL_SPACE;
-        if (equalsNoCase(name, "$PAPER_SPACE"))
-            name = ACDB_PAPER_SPACE;
+        name = layoutBlockName(name);
         AcDbSymbolTable* bt = tableNamed("BLOCK_RECORD");
         AcDbObjectId bid;
         if (name.empty()) {

@@ -1,5 +1,7 @@
 #include "platform/cad/dxf/tag_reader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 
@@ -13,6 +15,25 @@ namespace cad::dxf {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// Files that are no DXF text at all, told by their first bytes (a DXF file begins with group
+// codes and values, plain text): what to say about them, or empty. Their bytes are never shown.
+std::string_view foreignFormat(std::string_view data) {
+    const std::string_view first = data.substr(0, 256);
+    // A DWG file begins with its version ("AC1015") and goes on in binary.
+    const bool dwg = first.size() > 6 && first.substr(0, 4) == "AC10" &&
+                     std::all_of(first.begin() + 4, first.begin() + 6,
+                                 [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    const bool binary = std::any_of(first.begin(), first.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && c != '\t' && c != '\r' && c != '\n';
+    });
+    if (dwg && binary)
+        return "die Datei ist eine DWG-Zeichnung, keine DXF-Zeichnung; bitte die Zeichnung im "
+               "CAD-Programm als DXF speichern";
+    if (binary)
+        return "die Datei ist keine DXF-Zeichnung (sie enthält Binärdaten)";
+    return {};
+}
 constexpr std::size_t kMaxReportedRepairs = 1000;
 
 std::optional<int> parseCode(std::string_view line) {
@@ -146,6 +167,10 @@ ReadResult Reader::run() {
     }
     if (data_.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         fatal(0, "die Datei ist leer");
+        return std::move(result_);
+    }
+    if (const std::string_view kind = foreignFormat(data_); !kind.empty()) {
+        fatal(0, std::string(kind));
         return std::move(result_);
     }
     const HeaderPeek peek = peekHeader(data_);

@@ -34,6 +34,9 @@ class FrontEnd {
     virtual bool rejected(const std::string& message) = 0;
     // True once when the user pressed Esc (or Ctrl-C) since the last call.
     virtual bool userBreak() = 0;
+    // A command could not do what was asked of it (a drawing not written); the message has been
+    // shown. A scripted run fails with it; at the terminal the user has read it.
+    virtual void commandFailed(const std::string& /*message*/) {}
     // The status-bar progress meter.
     virtual void progressStart(std::string_view label) = 0;
     virtual void progressPosition(int percent) = 0;

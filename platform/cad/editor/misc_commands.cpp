@@ -190,9 +190,12 @@ class NewCommand : public Immediate {
 Result saveTo(Context& ctx, Document& doc, const std::filesystem::path& path) {
     DrawingFiles& files = ctx.session.files();
     std::string error;
-    if (!files.save || !files.save(doc.database(), path, error))
-        return Result::error("\nZeichnung kann nicht gesichert werden: " +
-                             (error.empty() ? path.string() : error));
+    if (!files.save || !files.save(doc.database(), path, error)) {
+        const std::string message = "\nZeichnung kann nicht gesichert werden: " +
+                                    (error.empty() ? path.string() : error);
+        ctx.session.frontEnd().commandFailed(message);
+        return Result::error(message);
+    }
     doc.setPath(path);
     ctx.print("\nZeichnung gesichert: " + doc.path().string());
     return Result::done();

@@ -84,6 +84,17 @@ bool ScriptFrontEnd::rejected(const std::string& message) {
     return false;
 }
 
+void ScriptFrontEnd::commandFailed(const std::string& message) {
+    if (run_.failed())
+        return;
+    std::string what(trimmed(message));
+    while (!what.empty() && what.front() == '\n')
+        what.erase(0, 1);
+    run_.fail(what);
+    write("\n" + run_.failure() + "\n");
+    out_.flush();
+}
+
 bool ScriptFrontEnd::userBreak() {
     if (run_.failed())
         return true;

@@ -19,6 +19,7 @@ class ScriptFrontEnd : public FrontEnd {
     Reply read(std::string_view prompt, bool atCommand) override;
     bool rejected(const std::string& message) override;
     bool userBreak() override;
+    void commandFailed(const std::string& message) override;
     void progressStart(std::string_view label) override;
     void progressPosition(int) override {}
     void progressEnd() override {}

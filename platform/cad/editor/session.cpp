@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "platform/cad/core/block_nesting.h"
+
 namespace cad::editor {
 
 namespace {
@@ -45,6 +47,11 @@ Document* Session::openDrawing(const std::filesystem::path& path, std::string& e
     std::unique_ptr<AcDbDatabase> db = files_.load(path, error);
     if (!db)
         return nullptr;
+    // Such a drawing opens, but whatever walks its block references must stop at the cycle.
+    for (const std::string& name : selfInsertingBlocks(*db))
+        print("\nBlock \"" + name +
+              "\" fügt sich selbst ein (direkt oder über andere Blöcke); diese Einfügungen "
+              "werden nicht aufgelöst.");
     return &documents_.add(std::make_unique<Document>(std::move(db), path));
 }
 

@@ -1,10 +1,14 @@
 #include "sat_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+
+#include "region_pieces.h"
 
 namespace cad {
 
@@ -97,7 +101,18 @@ std::vector<Record> tokenize(const std::string& text) {
 class Reader {
   public:
     Reader(std::vector<Record> records, int version)
-        : records_(std::move(records)), version_(version) {}
+        : records_(std::move(records)), version_(version), entered_(records_.size(), false) {}
+
+    // Marks a record of the body's structure (lump, shell, face, loop, coedge) as walked. A sound
+    // body reaches each of them once; a second visit means a chain that runs in a circle or two
+    // owners sharing one record, and is refused (so no walk ever repeats).
+    void enter(long index) {
+        if (index < 0 || index >= static_cast<long>(entered_.size()))
+            return;  // the cursor reports it
+        if (entered_[static_cast<std::size_t>(index)])
+            fail(RegionStatus::malformedData, "record " + std::to_string(index) + " reached twice");
+        entered_[static_cast<std::size_t>(index)] = true;
+    }
 
     // Field cursor over one record, past the common head.
     class Cursor {
@@ -174,6 +189,7 @@ class Reader {
   private:
     std::vector<Record> records_;
     int version_;
+    std::vector<bool> entered_;
 };
 
 struct Face {
@@ -188,17 +204,15 @@ AcGePoint3d readPoint(const Reader& r, long index) {
     return {x, y, z};
 }
 
-AcGePoint3dArray readLoop(const Reader& r, long loopIndex) {
+AcGePoint3dArray readLoop(Reader& r, long loopIndex) {
     Reader::Cursor loop(r, loopIndex, "loop");
     loop.skip();  // next loop
     const long first = loop.pointer();
     AcGePoint3dArray points;
     long coedge = first;
-    std::size_t guard = 0;
     do {
-        if (++guard > r.size())
-            fail(RegionStatus::malformedData, "coedge cycle does not close");
         Reader::Cursor c(r, coedge, "coedge");
+        r.enter(coedge);
         const long next = c.pointer();
         c.skip();  // previous
         c.skip();  // partner
@@ -229,8 +243,9 @@ AcGePoint3dArray readLoop(const Reader& r, long loopIndex) {
     return points;
 }
 
-Face readFace(const Reader& r, long faceIndex, long& nextFace) {
+Face readFace(Reader& r, long faceIndex, long& nextFace) {
     Reader::Cursor f(r, faceIndex, "face");
+    r.enter(faceIndex);
     nextFace = f.pointer();
     long loop = f.pointer();
     f.skip();  // shell
@@ -253,10 +268,8 @@ Face readFace(const Reader& r, long faceIndex, long& nextFace) {
     face.uDir.z = s.number();
     if (reversed)
         face.normal.negate();
-    std::size_t guard = 0;
     while (loop >= 0) {
-        if (++guard > r.size())
-            fail(RegionStatus::malformedData, "loop chain does not end");
+        r.enter(loop);
         face.loops.push_back(readLoop(r, loop));
         Reader::Cursor l(r, loop, "loop");
         loop = l.pointer();
@@ -264,7 +277,7 @@ Face readFace(const Reader& r, long faceIndex, long& nextFace) {
     return face;
 }
 
-std::vector<Face> readBody(const Reader& r) {
+std::vector<Face> readBody(Reader& r) {
     const long bodyIndex = r.findBody();
     if (bodyIndex < 0)
         fail(RegionStatus::malformedData, "no body record");
@@ -275,15 +288,14 @@ std::vector<Face> readBody(const Reader& r) {
     if (body.pointer() != -1)
         fail(RegionStatus::notPlanarSubset, "body with a transform");
     std::vector<Face> faces;
-    std::size_t guard = 0;
     while (lump >= 0) {
         Reader::Cursor l(r, lump, "lump");
+        r.enter(lump);
         lump = l.pointer();
         long shell = l.pointer();
         while (shell >= 0) {
-            if (++guard > r.size())
-                fail(RegionStatus::malformedData, "cyclic structure");
             Reader::Cursor s(r, shell, "shell");
+            r.enter(shell);
             shell = s.pointer();
             if (s.pointer() != -1)
                 fail(RegionStatus::notPlanarSubset, "shell with subshells");
@@ -291,8 +303,6 @@ std::vector<Face> readBody(const Reader& r) {
             if (s.pointer() != -1)
                 fail(RegionStatus::notPlanarSubset, "shell with wires");
             while (face >= 0) {
-                if (++guard > r.size())
-                    fail(RegionStatus::malformedData, "cyclic structure");
                 long next = -1;
                 faces.push_back(readFace(r, face, next));
                 face = next;
@@ -300,6 +310,17 @@ std::vector<Face> readBody(const Reader& r) {
         }
     }
     return faces;
+}
+
+// The sum of the areas of polygons (outline less holes).
+double areaOfPieces(const std::vector<Polygon2d>& polygons) {
+    double sum = 0.0;
+    for (const Polygon2d& p : polygons) {
+        sum += std::fabs(signedArea(p.outer));
+        for (const Loop2d& hole : p.holes)
+            sum -= std::fabs(signedArea(hole));
+    }
+    return sum;
 }
 
 }  // namespace
@@ -321,7 +342,7 @@ SatReadResult regionFromSatLines(const std::vector<std::string>& lines,
             text += lines[i];
             text += '\n';
         }
-        const Reader reader(tokenize(text), version);
+        Reader reader(tokenize(text), version);
         const std::vector<Face> faces = readBody(reader);
         if (faces.empty())
             return result;  // empty region
@@ -333,11 +354,15 @@ SatReadResult regionFromSatLines(const std::vector<std::string>& lines,
             f0.uDir - f0.normal.normal() * f0.uDir.dotProduct(f0.normal.normal());
         if (!u.isZeroLength())
             plane = AcGePlane(f0.origin, u, f0.normal.normal().crossProduct(u));
-        std::vector<Loop2d> loops;
+        // Each face is its outline with its holes (loops nested by containment); a body of
+        // several faces is their union. Faces of one shell may share edges, and the pieces of a
+        // region may lie side by side in separate lumps.
+        std::vector<Polygon2d> polygons;
         for (const Face& face : faces) {
             if (!face.normal.isParallelTo(plane.normal(), AcGeTol(1e-9, 1e-9))) {
                 fail(RegionStatus::notPlanarSubset, "faces in different planes");
             }
+            std::vector<Loop2d> loops;
             for (const AcGePoint3dArray& loop : face.loops) {
                 Loop2d flat;
                 for (const AcGePoint3d& p : loop) {
@@ -351,14 +376,32 @@ SatReadResult regionFromSatLines(const std::vector<std::string>& lines,
                     fail(RegionStatus::notPlanarSubset, "loop of fewer than 3 edges");
                 loops.push_back(std::move(flat));
             }
+            std::vector<Polygon2d> ofFace;
+            if (!nestLoops(std::move(loops), tol.equalPoint, ofFace)) {
+                fail(RegionStatus::selfIntersecting, "coinciding loops");
+            }
+            polygons.insert(polygons.end(), std::make_move_iterator(ofFace.begin()),
+                            std::make_move_iterator(ofFace.end()));
         }
-        std::vector<Polygon2d> polygons;
-        if (!nestLoops(std::move(loops), tol.equalPoint, polygons)) {
-            fail(RegionStatus::selfIntersecting, "coinciding loops");
-        }
-        PlanarRegion region(plane, std::move(polygons));
+        PlanarRegion region(plane, polygons);
         std::string why;
-        const RegionStatus status = region.validate(&why);
+        RegionStatus status = region.validate(&why);
+        if (status == RegionStatus::selfIntersecting && faces.size() > 1) {
+            for (const Polygon2d& polygon : polygons) {
+                const RegionStatus own = PlanarRegion(plane, {polygon}).validate(&why);
+                if (own != RegionStatus::ok)
+                    fail(own, why);
+            }
+            PlanarRegion united(plane);
+            status = uniteAll(plane, polygons, united, tol);
+            if (status != RegionStatus::ok)
+                fail(status, "the faces cannot be united");
+            if (std::fabs(united.area() - areaOfPieces(polygons)) >
+                1e-9 * std::max(1.0, united.area()))
+                fail(RegionStatus::selfIntersecting, "faces overlap");
+            region = std::move(united);
+            status = region.validate(&why);
+        }
         if (status != RegionStatus::ok)
             fail(status, why);
         result.region = std::move(region);

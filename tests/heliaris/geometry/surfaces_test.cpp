@@ -1,10 +1,14 @@
 // Balance surfaces from entities: outlines, planarity, triangles, blocks, regions and normals.
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "drawing_fixture.h"
 #include "heliaris/geometry/basics.h"
 #include "heliaris/geometry/region_ops.h"
+#include "heliaris/geometry/search.h"
 #include "heliaris/geometry/surfaces.h"
 #include "heliaris/geometry/triangulate.h"
 
@@ -32,6 +36,24 @@ class SurfacesTest : public DrawingTest {
         if (normal)
             *normal = n;
         return ok ? regionArea(region) : -1;
+    }
+    // A new block holding one face at height z.
+    AcDbObjectId addBlock(const std::string& name, double z) {
+        AcDbSymbolTable* blocks = nullptr;
+        EXPECT_EQ(acdbOpenObject(blocks, db()->blockTableId(), AcDb::kForWrite), Acad::eOk);
+        auto block = std::make_unique<AcDbBlockTableRecord>();
+        block->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(blocks->add(id, std::move(block)), Acad::eOk);
+        blocks->close();
+        AcDbBlockTableRecord::cast(db()->objectAt(id))->appendAcDbEntity(
+            std::make_unique<AcDbFace>(AcGePoint3d(0, 0, z), AcGePoint3d(1, 0, z),
+                                       AcGePoint3d(1, 1, z), AcGePoint3d(0, 1, z)));
+        return id;
+    }
+    void insertInto(AcDbObjectId block, AcDbObjectId inserted) {
+        AcDbBlockTableRecord::cast(db()->objectAt(block))->appendAcDbEntity(
+            std::make_unique<AcDbBlockReference>(AcGePoint3d(0, 0, 1), inserted));
     }
     double totalArea(const AcDbObjectIdArray& outlines) {
         double sum = 0;
@@ -164,6 +186,50 @@ TEST_F(SurfacesTest, NestedRotatedScaledBlocksMatchDirectFaces) {
         EXPECT_NEAR(surfaceArea(fromBlock[i], &na), surfaceArea(direct[i], &nb), 1e-9);
         EXPECT_TRUE(na.isEqualTo(nb, AcGeTol(1e-9, 1e-9)));
     }
+}
+
+// A block that inserts itself, directly or through another block, is expanded once along each
+// path and the repeating insert is named; the search for shading candidates, which expands every
+// reference of the drawing, ends as well.
+TEST_F(SurfacesTest, BlockInsertingItselfIsExpandedOnce) {
+    const AcDbObjectId self = addBlock("SELBST", 0);
+    insertInto(self, self);
+    const AcDbObjectId a = addBlock("RING_A", 0), b = addBlock("RING_B", 0);
+    insertInto(a, b);
+    insertInto(b, a);
+    struct Case {
+        AcDbObjectId ref;
+        int outlines;
+        const char* named;
+    };
+    std::vector<Case> cases;
+    for (const auto& [block, outlines, named] :
+         {std::tuple{self, 1, "SELBST"}, std::tuple{a, 2, "RING_A"}, std::tuple{b, 2, "RING_B"}})
+        cases.push_back({add(std::make_unique<AcDbBlockReference>(AcGePoint3d(), block)), outlines,
+                         named});
+    // Only the three references are in model space: one face along each path.
+    EXPECT_EQ(collectShadingCandidates().length(), 1 + 2 + 2);
+    for (const Case& c : cases) {
+        clearTranscript();
+        AcDbObjectIdArray list;
+        EXPECT_EQ(surfacesFromBlock(list, c.ref), c.outlines) << c.named;
+        EXPECT_TRUE(contains(transcript(), std::string("Block \"") + c.named +
+                                               "\" fügt sich selbst ein"))
+            << transcript();
+    }
+}
+
+// A chain of references deeper than the nesting limit stops at the limit.
+TEST_F(SurfacesTest, NestingDeeperThanTheLimitIsCutOff) {
+    std::vector<AcDbObjectId> chain;
+    for (std::size_t i = 0; i < kMaxBlockNesting + 5; ++i)
+        chain.push_back(addBlock("TIEFE" + std::to_string(i), static_cast<double>(i)));
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        insertInto(chain[i], chain[i + 1]);
+    AcDbObjectIdArray list;
+    const AcDbObjectId ref = add(std::make_unique<AcDbBlockReference>(AcGePoint3d(), chain[0]));
+    EXPECT_EQ(surfacesFromBlock(list, ref), static_cast<int>(kMaxBlockNesting));
+    EXPECT_TRUE(contains(transcript(), "Block \"TIEFE64\" ist zu tief verschachtelt"));
 }
 
 TEST_F(SurfacesTest, MissingBlockIsReported) {

@@ -171,6 +171,21 @@ TEST(LocationFile, LinesOfAnyLengthAndTheLastWithoutNewline) {
     EXPECT_FALSE(readOrtsliste(dir.path().string()));  // a folder
 }
 
+// Lines ended by CRs before the LF (a file copied in text mode twice) keep no CR in their data,
+// so saving the list again and again changes nothing after the first time.
+TEST(LocationFile, CarriageReturnsBeforeTheLineEndAreNoData) {
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    const std::string path = dir.file("Ortsdaten.dat");
+    writeBytes(path, "Berlin; +13.42; +52.49;\r\r\nKiel; +10.10; +54.31;\r\r\r\n");
+    const std::vector<std::string> expected{"Berlin; +13.42; +52.49;", "Kiel; +10.10; +54.31;"};
+    ASSERT_EQ(readOrtsliste(path)->lines(), expected);
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(saveOrtsliste(path, *readOrtsliste(path)));
+        EXPECT_EQ(readBytes(path), "Berlin; +13.42; +52.49;\nKiel; +10.10; +54.31;\n");
+    }
+}
+
 TEST(LocationFile, SaveWritesEveryLineInOrder) {
     TempDir dir;
     ScriptedDialogs dialogs;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "drawing_fixture.h"
@@ -47,6 +48,40 @@ TEST(TimeZones, NamesMatchTheirOffsets) {
         if (std::sscanf(names[zone], "GMT%c%d", &sign, &n) == 2) {
             EXPECT_EQ(zoneOffsetHours(zone, false), sign == '+' ? n : -n) << names[zone];
         }
+    }
+}
+
+// Values a balance cannot run on are named with what is wrong; sound ones pass, the limits
+// included.
+TEST(SettingsFault, NamesValuesThatAreNoNumbersOrNoPlaceOnEarth) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double laenge, breite, truebung;
+        const char* expected;  // part of the message; null: no fault
+    };
+    const Case cases[] = {
+        {13.405, 52.52, 0.15, nullptr},
+        {-180.0, -90.0, 0.0, nullptr},
+        {180.0, 90.0, 0.25, nullptr},
+        {13.405, nan, 0.15, "Ungültige Ortsdaten: Breite = nan!"},
+        {13.405, -inf, 0.15, "Ungültige Ortsdaten: Breite = -inf!"},
+        {13.405, 90.5, 0.15, "zwischen -90 und 90 Grad"},
+        {1e20, 52.52, 0.15, "Ungültige Ortsdaten: Länge = 1e+20!"},
+        {nan, 52.52, 0.15, "Länge = nan!\nDie Länge muss zwischen -180 und 180 Grad liegen."},
+        {13.405, 52.52, inf, "Ungültiger Trübungsfaktor: inf!"},
+    };
+    for (const Case& c : cases) {
+        OrtEinstellungen ort;
+        ort.Laenge = c.laenge;
+        ort.Breite = c.breite;
+        WetterEinstellungen wetter;
+        wetter.Truebungsfaktor = c.truebung;
+        const std::string fault = settingsFault(ort, wetter);
+        if (!c.expected)
+            EXPECT_EQ(fault, "") << c.laenge << " " << c.breite;
+        else
+            EXPECT_NE(fault.find(c.expected), std::string::npos) << fault;
     }
 }
 
@@ -213,6 +248,33 @@ TEST_F(SettingsSource, TheDrawingTakesPrecedenceWithDefaultsForMissingItems) {
     EXPECT_EQ(b.Wetter.PosTF, 2);
     EXPECT_TRUE(b.Protokoll.Schreiben);    // always from the INI file
     EXPECT_EQ(b.Ort, OrtEinstellungen{});  // no XREC_ORT: the INI file, which has nothing
+}
+
+// A value that is no number is stored neither in the drawing nor in the INI file: what was there
+// stays, and the drawing can always be written.
+TEST_F(SettingsSource, ValuesThatAreNoNumbersAreNeverStored) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(storeOrt(13.77, 51.05, "Dresden"));
+    EXPECT_FALSE(storeOrt(nan, 51.05, "Dresden"));
+    EXPECT_FALSE(storeOrt(13.77, inf, "Dresden"));
+    EXPECT_FALSE(storeMaxwerte(1.0, nan, 3.0, 1));
+    EXPECT_FALSE(storeAnsicht(inf, Sonnenbilanz, ZeigeAlles, Schattiert));
+    EXPECT_FALSE(storeEinstellungen(nan, 0, 0, false));
+    const std::string path = ini("[Ortsdaten]\nLaenge=13.77\nBreite=51.05\n");
+    {
+        IniFile file(path);
+        file.WriteDouble("Ortsdaten", "Breite", nan);
+        file.WriteDouble("Ortsdaten", "Laenge", -inf);
+        EXPECT_FALSE(file.isModified());
+    }
+    const IniFile file(path);
+    const OrtEinstellungen ort = loadOrt(file, false);
+    EXPECT_DOUBLE_EQ(ort.Laenge, 13.77);
+    EXPECT_DOUBLE_EQ(ort.Breite, 51.05);
+    EXPECT_EQ(ort.Ort, "Dresden");
+    resbuf* maxima = nullptr;
+    EXPECT_FALSE(readXrecord(maxima, "Maxwerte"));
 }
 
 TEST_F(SettingsSource, AnEmptyRecordGivesEveryDefault) {

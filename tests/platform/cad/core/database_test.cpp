@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/cad/core/block.h"
+#include "platform/cad/core/block_nesting.h"
 #include "platform/cad/core/blockref.h"
 #include "platform/cad/core/curves.h"
 #include "platform/cad/core/database.h"
@@ -194,6 +200,66 @@ TEST(Database, SnapshotRestoresContentsAndIds) {
     // Handles go on from where the snapshot stood, and stay unique.
     const AcDbObjectId again = appendLine(db, {0, 0, 0}, {0, 1, 0});
     EXPECT_NE(again, kept);
+}
+
+// The name index of a table follows renames, erasing and undo: a name finds the record that
+// carries it now, and only that one.
+TEST(Database, SymbolTableNamesFollowRenameEraseAndRestore) {
+    AcDbDatabase db;
+    AcDbSymbolTable* layers = db.table("LAYER");
+    AcDbObjectId wand, dach;
+    for (const auto& [name, id] : {std::pair{"Wand", &wand}, std::pair{"Dach", &dach}}) {
+        auto rec = std::make_unique<AcDbLayerTableRecord>();
+        rec->setName(name);
+        ASSERT_EQ(layers->add(*id, std::move(rec)), Acad::eOk);
+    }
+    auto* wandRec = AcDbLayerTableRecord::cast(db.objectAt(wand));
+    auto snap = db.snapshot();
+    EXPECT_EQ(wandRec->setName("DACH"), Acad::eDuplicateKey);
+    ASSERT_EQ(wandRec->setName("Fassade"), Acad::eOk);
+    EXPECT_FALSE(layers->has("wand"));
+    EXPECT_EQ(db.layerId("FASSADE"), wand);
+    db.setErased(dach, true);
+    EXPECT_FALSE(layers->has("Dach"));
+    AcDbObjectId found;
+    EXPECT_EQ(layers->getAt("dach", found, true), Acad::eOk);
+    EXPECT_EQ(found, dach);
+    // A new record may take the name of an erased one; the living one is found.
+    auto again = std::make_unique<AcDbLayerTableRecord>();
+    again->setName("Dach");
+    AcDbObjectId newDach;
+    ASSERT_EQ(layers->add(newDach, std::move(again)), Acad::eOk);
+    EXPECT_EQ(db.layerId("DACH"), newDach);
+    db.restore(*snap);
+    EXPECT_EQ(db.layerId("Wand"), wand);
+    EXPECT_EQ(db.layerId("Dach"), dach);
+    EXPECT_FALSE(db.table("LAYER")->has("Fassade"));
+}
+
+// Blocks that insert themselves, directly or through others, are named; a block that merely
+// inserts such a block, or the same block twice, is not.
+TEST(Database, SelfInsertingBlocksAreFound) {
+    AcDbDatabase db;
+    std::map<std::string, AcDbObjectId> ids;
+    for (const char* name : {"SELBST", "A", "B", "C", "NUTZER", "DOPPELT", "EINFACH"}) {
+        auto block = std::make_unique<AcDbBlockTableRecord>();
+        block->setName(name);
+        ASSERT_EQ(db.table("BLOCK_RECORD")->add(ids[name], std::move(block)), Acad::eOk);
+    }
+    auto insert = [&](const char* into, const char* block) {
+        AcDbBlockTableRecord::cast(db.objectAt(ids[into]))
+            ->appendAcDbEntity(std::make_unique<AcDbBlockReference>(AcGePoint3d(), ids[block]));
+    };
+    insert("SELBST", "SELBST");
+    insert("A", "B");
+    insert("B", "C");
+    insert("C", "A");
+    insert("NUTZER", "A");
+    insert("DOPPELT", "EINFACH");
+    insert("DOPPELT", "EINFACH");
+    db.modelSpace()->appendAcDbEntity(
+        std::make_unique<AcDbBlockReference>(AcGePoint3d(), ids["SELBST"]));
+    EXPECT_EQ(cad::selfInsertingBlocks(db), (std::vector<std::string>{"SELBST", "A", "B", "C"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dxf_text.h"
 #include "ezdxf_harness.h"
 #include "platform/cad/codec/object_codec.h"
+#include "platform/cad/core/block.h"
 #include "platform/cad/core/blockref.h"
 #include "platform/cad/core/curves.h"
 #include "platform/cad/core/hatch.h"
@@ -343,6 +344,48 @@ TEST(Drawing, TruncatedOrBrokenTextIsNeverHalfLoaded) {
         EXPECT_NE(r.errorMessage().find("DXF-Fehler in Zeile"), std::string::npos)
             << r.errorMessage();
     }
+}
+
+// An R12 file has no block records, and its block A may insert block B defined after it: the
+// drawing reads whole, and what we write of it reads back the same.
+TEST(Drawing, R12BlockInsertingALaterBlockIsRead) {
+    const std::vector<std::string> lines = {
+        "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  0", "ENDSEC",
+        "  0", "SECTION", "  2", "BLOCKS",
+        "  0", "BLOCK", "  8", "0", "  2", "AUSSEN", " 70", "0", " 10", "0.0", " 20", "0.0",
+        " 30", "0.0", "  3", "AUSSEN",
+        "  0", "INSERT", "  8", "0", "  2", "INNEN", " 10", "1.0", " 20", "0.0", " 30", "0.0",
+        "  0", "ENDBLK", "  8", "0",
+        "  0", "BLOCK", "  8", "0", "  2", "INNEN", " 70", "0", " 10", "0.0", " 20", "0.0",
+        " 30", "0.0", "  3", "INNEN",
+        "  0", "LINE", "  8", "0", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 11", "1.0",
+        " 21", "1.0", " 31", "0.0",
+        "  0", "ENDBLK", "  8", "0",
+        "  0", "ENDSEC",
+        "  0", "SECTION", "  2", "ENTITIES",
+        "  0", "INSERT", "  8", "0", "  2", "AUSSEN", " 10", "0.0", " 20", "0.0", " 30", "0.0",
+        "  0", "ENDSEC", "  0", "EOF"};
+    auto innerOf = [](const AcDbDatabase& db) {
+        AcDbObjectId outer, inner;
+        EXPECT_EQ(db.table("BLOCK_RECORD")->getAt("AUSSEN", outer), Acad::eOk);
+        EXPECT_EQ(db.table("BLOCK_RECORD")->getAt("INNEN", inner), Acad::eOk);
+        const auto* block = AcDbBlockTableRecord::cast(db.objectAt(outer));
+        EXPECT_TRUE(block && block->entityIds().size() == 1u);
+        const auto* ref =
+            block ? AcDbBlockReference::cast(db.objectAt(block->entityIds().front())) : nullptr;
+        EXPECT_NE(ref, nullptr);
+        const auto* innerBlock = AcDbBlockTableRecord::cast(db.objectAt(inner));
+        EXPECT_TRUE(innerBlock && innerBlock->entityIds().size() == 1u);
+        return ref && ref->blockTableRecord() == inner;
+    };
+    const cad::dxf::LoadResult r = cad::dxf::loadDrawingFromText(dxftest::joinLines(lines));
+    ASSERT_TRUE(r.ok()) << r.errorMessage();
+    EXPECT_TRUE(innerOf(*r.db));
+    dxftest::ScratchDir dir;
+    ASSERT_TRUE(saveDrawing(*r.db, dir / "r12.dxf").ok);
+    const auto again = load(dir / "r12.dxf");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(innerOf(*again));
 }
 
 TEST(Drawing, SaveIntoAMissingFolderFailsAndLeavesNothing) {

@@ -171,6 +171,21 @@ const BadInput kBadInputs[] = {
          return std::string("\r\n  \n");
      },
      "die Datei ist leer", false, "leer"},
+    // Files of another format under a .dxf name: said what they are, their bytes never shown.
+    {"DwgDrawing",
+     [](std::uint32_t& line) {
+         line = 0;
+         return std::string("AC1015\0\0\0\0\0\x01\x03\x1F\x05\xA4\x01", 17);
+     },
+     "eine DWG-Zeichnung, keine DXF-Zeichnung; bitte die Zeichnung im CAD-Programm als DXF "
+     "speichern",
+     false, "DWG-Zeichnung"},
+    {"PngImage",
+     [](std::uint32_t& line) {
+         line = 0;
+         return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+     },
+     "die Datei ist keine DXF-Zeichnung (sie enthält Binärdaten)", false, "Binärdaten"},
     {"NotDxfAtAll",
      [](std::uint32_t& line) {
          line = 1;
@@ -212,6 +227,20 @@ TEST_P(BadInputTest, RecoveringReaderRepairsOrRefusesWithAReport) {
 
 INSTANTIATE_TEST_SUITE_P(Dxf, BadInputTest, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A message about a file of another format names no byte of it.
+TEST(Reader, ForeignFilesAreNamedWithoutTheirBytes) {
+    for (const BadInput& input : kBadInputs) {
+        if (std::string_view(input.name) != "DwgDrawing" && std::string_view(input.name) != "PngImage")
+            continue;
+        std::uint32_t line = 0;
+        const std::string message = cad::dxf::readDxf(input.make(line)).errorMessage();
+        for (const char c : message)
+            EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20) << input.name << ": " << message;
+        EXPECT_EQ(message.find("PNG"), std::string::npos) << message;
+        EXPECT_EQ(message.find("AC1015"), std::string::npos) << message;
+    }
+}
 
 TEST(Reader, ReadsHeaderSectionsAndGroups) {
     const auto result = cad::dxf::readDxf(joinLines(goodLines()));

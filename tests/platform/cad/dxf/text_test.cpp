@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/text/cp1252.h"
@@ -111,6 +115,33 @@ TEST(FileIo, FileWrittenInPiecesIsExactAndOnlyReplacesTheTargetOnCommit) {
     EXPECT_FALSE(failed.ok);
     EXPECT_NE(failed.message.find("kann nicht geschrieben werden"), std::string::npos)
         << failed.message;
+}
+
+// Temporary files that killed writers left in a folder go with the next write there; files of
+// other names, and a temporary whose writer still lives (holding its lock), stay.
+TEST(FileIo, NextWriteRemovesTheTemporariesOfKilledWriters) {
+    dxftest::ScratchDir dir;
+    const char* stale[] = {"zeichnung.dxf.tmp-a1B2c3", "Heliaris.ini.tmp-XyZ789",
+                           "bericht.txt.tmp-000000"};
+    const char* kept[] = {"notiz.tmp-abc", "plan.dxf.tmp-abc-12", "plan.tmp-12345",
+                          "daten.tmp-ab!def", "ein.tmp-ABCDEFG"};
+    for (const char* name : stale)
+        dxftest::writeBytes(dir / name, "half");
+    for (const char* name : kept)
+        dxftest::writeBytes(dir / name, "mine");
+    const auto living = dir / "anderer.dxf.tmp-Lebt01";
+    dxftest::writeBytes(living, "being written");
+    const int fd = ::open(living.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    ASSERT_TRUE(text::writeFileAtomically(dir / "neu.txt", "new").ok);
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(dxftest::readBytes(dir / name), "mine") << name;
+    EXPECT_EQ(dxftest::readBytes(living), "being written");
+    ::close(fd);
 }
 
 TEST(FileIo, FailedWriteKeepsWhatWasThere) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/cad/region/region_boolean.h"
@@ -11,6 +12,7 @@
 namespace cad {
 namespace {
 
+using test::rect2d;
 using test::rectRegion;
 
 TEST(SatCipher, MapsEveryNonBlankCharacterTo159MinusIt) {
@@ -156,7 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                     RegionStatus::malformedData},
         ForeignCase{"record without end", "End-of-ACIS-data", "point $-1 -1 $-1 1 2",
                     RegionStatus::malformedData},
-        ForeignCase{"bad version line", "700 0 1 0", "x", RegionStatus::malformedData}),
+        ForeignCase{"bad version line", "700 0 1 0", "x", RegionStatus::malformedData},
+        // Chains that run in a circle: each record of the structure is reached once at most.
+        ForeignCase{"lump naming itself next", "lump $-1 -1 $-1 $-1 ", "lump $-1 -1 $-1 $1 ",
+                    RegionStatus::malformedData},
+        ForeignCase{"shell naming itself next", "shell $-1 -1 $-1 $-1 ", "shell $-1 -1 $-1 $2 ",
+                    RegionStatus::malformedData},
+        ForeignCase{"face naming itself next", "face $-1 -1 $-1 $-1 ", "face $-1 -1 $-1 $3 ",
+                    RegionStatus::malformedData},
+        ForeignCase{"loop naming itself next", "loop $-1 -1 $-1 $-1 ", "loop $-1 -1 $-1 $5 ",
+                    RegionStatus::malformedData},
+        ForeignCase{"coedges closing on the second", "coedge $-1 -1 $-1 $6 $16 ",
+                    "coedge $-1 -1 $-1 $11 $16 ", RegionStatus::malformedData}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
@@ -165,6 +178,46 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A body whose pieces lie side by side, written one lump each, reads back whole: pieces that
+// share an edge are one region (as the modeler takes adjacent faces), pieces that meet at a
+// corner stay apart, and faces that overlap are refused.
+TEST(SatReader, PiecesSideBySideReadBackWhole) {
+    const AcGePlane plane(AcGePoint3d(3, 4, 5), AcGeVector3d(0, 0.6, 0.8));
+    auto square = [](double x, double y, double size) {
+        return Polygon2d{rect2d(x, y, x + size, y + size), {}};
+    };
+    Polygon2d withHole = square(0, 0, 4);
+    withHole.holes.push_back(rect2d(1, 1, 2, 2));
+    std::reverse(withHole.holes.back().begin(), withHole.holes.back().end());
+    struct Case {
+        const char* name;
+        std::vector<Polygon2d> pieces;
+        RegionStatus status;
+        double area;
+        std::size_t polygons;
+    };
+    const Case cases[] = {
+        {"two squares sharing an edge", {square(0, 0, 1), square(1, 0, 1)}, RegionStatus::ok, 2.0,
+         1},
+        {"a square beside one with a hole", {withHole, square(4, 1, 2)}, RegionStatus::ok, 19.0, 1},
+        {"three in a row, the middle one last", {square(0, 0, 1), square(2, 0, 1), square(1, 0, 1)},
+         RegionStatus::ok, 3.0, 1},
+        {"squares meeting at a corner", {square(0, 0, 1), square(1, 1, 1)}, RegionStatus::ok, 2.0,
+         2},
+        {"overlapping squares", {square(0, 0, 2), square(1, 1, 2)}, RegionStatus::selfIntersecting,
+         0.0, 0},
+    };
+    for (const Case& c : cases) {
+        const SatReadResult back =
+            regionFromSatLines(satLinesFromRegion(PlanarRegion(plane, c.pieces)));
+        EXPECT_EQ(back.status, c.status) << c.name << ": " << back.message;
+        EXPECT_NEAR(back.region.area(), c.area, 1e-9) << c.name;
+        EXPECT_EQ(back.region.polygons().size(), c.polygons) << c.name;
+        if (c.status == RegionStatus::ok)
+            EXPECT_TRUE(back.region.plane().isCoplanarTo(plane)) << c.name;
+    }
+}
 
 TEST(SatReader, AcceptsNumberedRecordsAndClockwiseOuterLoops) {
     // a hand-written body: unit square in z = 2, its loop running clockwise seen from +z, with
