@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const cad::SatReadResult again = cad::regionFromSatLines(cad::satLinesFromRegion(read.region));
     const double a = read.region.area(), b = again.region.area();
-    if (again.status != cad::RegionStatus::ok || !(std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(a)))) {
+    if (again.status != cad::RegionStatus::ok ||
+        !(std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(a)))) {
         std::fprintf(stderr, "FINDING: a body read cannot be written and read back (%s, %g, %g)\n",
                      again.message.c_str(), a, b);
         std::abort();

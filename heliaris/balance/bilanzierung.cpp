@@ -115,7 +115,8 @@ bool CBilanzierung::Bilanzieren(const AcDbObjectIdArray& selection, bool screenL
         // Settings that are no numbers (or no place on earth) would run through the sun's
         // model as garbage and end up in the drawing: refuse them before anything is changed.
         const IniFile ini(iniPath());
-        const std::string fault = settingsFault(loadOrt(ini, ignoreDwg), loadWetter(ini, ignoreDwg));
+        const std::string fault =
+            settingsFault(loadOrt(ini, ignoreDwg), loadWetter(ini, ignoreDwg));
         if (!fault.empty()) {
             AfxMessageBox((fault + "\nDie Bilanzierung wird nicht ausgeführt.").c_str(),
                           MB_OK | MB_ICONEXCLAMATION);

@@ -111,8 +111,8 @@ bool blockName(AcDbObjectId blockId, std::string& name) {
     return true;
 }
 
-bool expandBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference,
-                 const AcGeMatrix3d& enclosing, std::vector<AcDbObjectId>& chain) {
+bool expandBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference, const AcGeMatrix3d& enclosing,
+                 std::vector<AcDbObjectId>& chain) {
     // `chain` holds the blocks being expanded, outermost first: a reference to one of them
     // would repeat the walk for ever.
     AcGeMatrix3d transform;

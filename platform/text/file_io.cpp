@@ -47,8 +47,7 @@ void removeStaleTemporaries(const std::filesystem::path& folder) {
     std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::filesystem::path& path = it->path();
-        if (!isTempName(path.filename().string()) || it->is_symlink(ec) ||
-            !it->is_regular_file(ec))
+        if (!isTempName(path.filename().string()) || it->is_symlink(ec) || !it->is_regular_file(ec))
             continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)

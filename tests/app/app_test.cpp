@@ -39,8 +39,8 @@ class HostProgram : public ::testing::Test {
         const fs::path file = dir_ / "run.scr";
         std::ofstream(file) << script;
         const std::string cmd = "cd " + dir_.string() + " && " + std::string(HOST_PROGRAM) +
-                                " --home " + (dir_ / "home").string() +
-                                " --script " + file.string() + " " + extra + " 2>&1";
+                                " --home " + (dir_ / "home").string() + " --script " +
+                                file.string() + " " + extra + " 2>&1";
         Outcome out;
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe)
@@ -139,8 +139,7 @@ TEST_F(HostProgram, SelfInsertingBlockIsNamedWhenTheDrawingOpens) {
     inside->appendAcDbEntity(
         std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
     inside->appendAcDbEntity(std::make_unique<AcDbBlockReference>(AcGePoint3d(2, 0, 0), blockId));
-    db.modelSpace()->appendAcDbEntity(
-        std::make_unique<AcDbBlockReference>(AcGePoint3d(), blockId));
+    db.modelSpace()->appendAcDbEntity(std::make_unique<AcDbBlockReference>(AcGePoint3d(), blockId));
     const fs::path drawing = dir_ / "schleife.dxf";
     ASSERT_TRUE(cad::dxf::saveDrawing(db, drawing).ok);
     const Outcome o = run("", drawing.string());

@@ -459,8 +459,8 @@ void Reader::readBlocks(const Section& section) {
         const auto data = g.ownData();
         if (data.empty())
             continue;
-        const auto named = std::find_if(data.begin() + 1, data.end(),
-                                        [](const Tag& t) { return t.code() == 2; });
+        const auto named =
+            std::find_if(data.begin() + 1, data.end(), [](const Tag& t) { return t.code() == 2; });
         if (named == data.end())
             continue;
         const std::string name = layoutBlockName(std::string(named->str()));

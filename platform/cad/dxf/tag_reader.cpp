@@ -21,8 +21,9 @@ std::string_view foreignFormat(std::string_view data) {
     const std::string_view first = data.substr(0, 256);
     // A DWG file begins with its version ("AC1015") and goes on in binary.
     const bool dwg = first.size() > 6 && first.substr(0, 4) == "AC10" &&
-                     std::all_of(first.begin() + 4, first.begin() + 6,
-                                 [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+                     std::all_of(first.begin() + 4, first.begin() + 6, [](char c) {
+                         return std::isdigit(static_cast<unsigned char>(c));
+                     });
     const bool binary = std::any_of(first.begin(), first.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u < 0x20 && c != '\t' && c != '\r' && c != '\n';

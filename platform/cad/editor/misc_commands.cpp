@@ -191,8 +191,8 @@ Result saveTo(Context& ctx, Document& doc, const std::filesystem::path& path) {
     DrawingFiles& files = ctx.session.files();
     std::string error;
     if (!files.save || !files.save(doc.database(), path, error)) {
-        const std::string message = "\nZeichnung kann nicht gesichert werden: " +
-                                    (error.empty() ? path.string() : error);
+        const std::string message =
+            "\nZeichnung kann nicht gesichert werden: " + (error.empty() ? path.string() : error);
         ctx.session.frontEnd().commandFailed(message);
         return Result::error(message);
     }

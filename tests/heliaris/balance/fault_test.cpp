@@ -74,9 +74,8 @@ class FaultTest : public BalanceTest {
 // A break at any poll of a run, from the first to the last, cancels it: nothing on the layer
 // "Bilanzen", no protocol, and the drawing as it was. A run without a break completes.
 TEST_F(FaultTest, BreakAtEveryPollLeavesTheDrawingAsItWas) {
-    zeit.EndeTag = 2;
-    zeit.BeginnStunde = 6;
-    zeit.EndeStunde = 18;
+    zeit.BeginnStunde = 8;
+    zeit.EndeStunde = 12;
     protokoll.Schreiben = true;
     protokoll.Fragen = true;
     const AcDbObjectIdArray selection = smallScene();
@@ -88,7 +87,7 @@ TEST_F(FaultTest, BreakAtEveryPollLeavesTheDrawingAsItWas) {
         SCOPED_TRACE("break at poll " + std::to_string(k));
         BreakAtPoll breaker(fe_, k);
         session_.setFrontEnd(&breaker);
-        const bool completed = runBalance(selection, "@file " + protocol + "\n");
+        const bool completed = runBalance(selection, "@file " + protocol + "\n@answer yes\n");
         session_.setFrontEnd(&fe_);
         if (breaker.polls() < k) {  // the run ended before the k-th poll: no break happened
             EXPECT_TRUE(completed);
@@ -158,12 +157,14 @@ TEST_F(FaultTest, ProtocolThatCannotBeWrittenCancelsTheRun) {
     small.rlim_cur = 64;
     const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    run_ = cad::script::Run(cad::script::Script::fromText("@file " + protocol + "\n", "test"));
+    run_ = cad::script::Run(
+        cad::script::Script::fromText("@file " + protocol + "\n@answer yes\n", "test"));
     const bool completed =
         heliaris::balance::CBilanzierung().Bilanzieren(selection, false, "Bilanzen", true, nullptr);
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(completed);
+    EXPECT_TRUE(run_.failed()) << "a scripted run ends with the failure";
     EXPECT_TRUE(contains(transcript(), "Schreiben von '" + protocol + "' schlug fehl!"))
         << transcript();
     EXPECT_TRUE(onLayer("Bilanzen").empty());

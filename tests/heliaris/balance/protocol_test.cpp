@@ -102,8 +102,12 @@ TEST_F(ProtocolTest, FileThatCannotBeOpenedEndsTheRunCleanly) {
                               heliaris::balance::timeStamp(tm) + ".hxj");
         std::filesystem::create_directories(blockers.back());
     }
-    const bool ok = runBalance({a});
+    writeIni();
+    run_ = cad::script::Run(cad::script::Script::fromText("", "test"));
+    const bool ok =
+        heliaris::balance::CBilanzierung().Bilanzieren({a}, false, "Bilanzen", true, nullptr);
     std::filesystem::current_path(before);
+    EXPECT_TRUE(run_.failed()) << "a scripted run ends with the failure";
     for (const std::filesystem::path& p : blockers)
         std::filesystem::remove(p);
     EXPECT_FALSE(ok);

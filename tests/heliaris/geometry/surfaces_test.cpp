@@ -46,14 +46,16 @@ class SurfacesTest : public DrawingTest {
         AcDbObjectId id;
         EXPECT_EQ(blocks->add(id, std::move(block)), Acad::eOk);
         blocks->close();
-        AcDbBlockTableRecord::cast(db()->objectAt(id))->appendAcDbEntity(
-            std::make_unique<AcDbFace>(AcGePoint3d(0, 0, z), AcGePoint3d(1, 0, z),
-                                       AcGePoint3d(1, 1, z), AcGePoint3d(0, 1, z)));
+        AcDbBlockTableRecord::cast(db()->objectAt(id))
+            ->appendAcDbEntity(
+                std::make_unique<AcDbFace>(AcGePoint3d(0, 0, z), AcGePoint3d(1, 0, z),
+                                           AcGePoint3d(1, 1, z), AcGePoint3d(0, 1, z)));
         return id;
     }
     void insertInto(AcDbObjectId block, AcDbObjectId inserted) {
-        AcDbBlockTableRecord::cast(db()->objectAt(block))->appendAcDbEntity(
-            std::make_unique<AcDbBlockReference>(AcGePoint3d(0, 0, 1), inserted));
+        AcDbBlockTableRecord::cast(db()->objectAt(block))
+            ->appendAcDbEntity(
+                std::make_unique<AcDbBlockReference>(AcGePoint3d(0, 0, 1), inserted));
     }
     double totalArea(const AcDbObjectIdArray& outlines) {
         double sum = 0;
@@ -205,16 +207,16 @@ TEST_F(SurfacesTest, BlockInsertingItselfIsExpandedOnce) {
     std::vector<Case> cases;
     for (const auto& [block, outlines, named] :
          {std::tuple{self, 1, "SELBST"}, std::tuple{a, 2, "RING_A"}, std::tuple{b, 2, "RING_B"}})
-        cases.push_back({add(std::make_unique<AcDbBlockReference>(AcGePoint3d(), block)), outlines,
-                         named});
+        cases.push_back(
+            {add(std::make_unique<AcDbBlockReference>(AcGePoint3d(), block)), outlines, named});
     // Only the three references are in model space: one face along each path.
     EXPECT_EQ(collectShadingCandidates().length(), 1 + 2 + 2);
     for (const Case& c : cases) {
         clearTranscript();
         AcDbObjectIdArray list;
         EXPECT_EQ(surfacesFromBlock(list, c.ref), c.outlines) << c.named;
-        EXPECT_TRUE(contains(transcript(), std::string("Block \"") + c.named +
-                                               "\" fügt sich selbst ein"))
+        EXPECT_TRUE(
+            contains(transcript(), std::string("Block \"") + c.named + "\" fügt sich selbst ein"))
             << transcript();
     }
 }

@@ -119,6 +119,13 @@ TEST_F(Report, FailuresAndCancelWriteNothing) {
     ASSERT_TRUE(addInfoTemplates(resources_));
     const host::ModuleResources module(switch_);
     const std::filesystem::path missing = folder_.path / "fehlt" / "x.erg";
+    // A report that cannot be written ends a scripted run with its message.
+    auto write = [&](const std::string& lines) {
+        script(lines);
+        const ReportOutcome outcome = writeSurfaceReport(dialog_, wallTexts());
+        EXPECT_TRUE(run_.failed() == (outcome == ReportOutcome::Failed)) << transcript();
+        return outcome;
+    };
     EXPECT_EQ(write(fileActions(missing, false)), ReportOutcome::Failed);
     EXPECT_TRUE(contains(transcript(), "Erstellen von '" + missing.string() + "' schlug fehl!"))
         << transcript();

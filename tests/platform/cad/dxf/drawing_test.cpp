@@ -350,21 +350,17 @@ TEST(Drawing, TruncatedOrBrokenTextIsNeverHalfLoaded) {
 // drawing reads whole, and what we write of it reads back the same.
 TEST(Drawing, R12BlockInsertingALaterBlockIsRead) {
     const std::vector<std::string> lines = {
-        "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  0", "ENDSEC",
-        "  0", "SECTION", "  2", "BLOCKS",
-        "  0", "BLOCK", "  8", "0", "  2", "AUSSEN", " 70", "0", " 10", "0.0", " 20", "0.0",
-        " 30", "0.0", "  3", "AUSSEN",
-        "  0", "INSERT", "  8", "0", "  2", "INNEN", " 10", "1.0", " 20", "0.0", " 30", "0.0",
-        "  0", "ENDBLK", "  8", "0",
-        "  0", "BLOCK", "  8", "0", "  2", "INNEN", " 70", "0", " 10", "0.0", " 20", "0.0",
-        " 30", "0.0", "  3", "INNEN",
-        "  0", "LINE", "  8", "0", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 11", "1.0",
-        " 21", "1.0", " 31", "0.0",
-        "  0", "ENDBLK", "  8", "0",
-        "  0", "ENDSEC",
-        "  0", "SECTION", "  2", "ENTITIES",
-        "  0", "INSERT", "  8", "0", "  2", "AUSSEN", " 10", "0.0", " 20", "0.0", " 30", "0.0",
-        "  0", "ENDSEC", "  0", "EOF"};
+        "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009",   "  0", "ENDSEC",
+        "  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK",    "  8", "0",        "  2", "AUSSEN",
+        " 70", "0",       " 10", "0.0",    " 20", "0.0",      " 30", "0.0",      "  3", "AUSSEN",
+        "  0", "INSERT",  "  8", "0",      "  2", "INNEN",    " 10", "1.0",      " 20", "0.0",
+        " 30", "0.0",     "  0", "ENDBLK", "  8", "0",        "  0", "BLOCK",    "  8", "0",
+        "  2", "INNEN",   " 70", "0",      " 10", "0.0",      " 20", "0.0",      " 30", "0.0",
+        "  3", "INNEN",   "  0", "LINE",   "  8", "0",        " 10", "0.0",      " 20", "0.0",
+        " 30", "0.0",     " 11", "1.0",    " 21", "1.0",      " 31", "0.0",      "  0", "ENDBLK",
+        "  8", "0",       "  0", "ENDSEC", "  0", "SECTION",  "  2", "ENTITIES", "  0", "INSERT",
+        "  8", "0",       "  2", "AUSSEN", " 10", "0.0",      " 20", "0.0",      " 30", "0.0",
+        "  0", "ENDSEC",  "  0", "EOF"};
     auto innerOf = [](const AcDbDatabase& db) {
         AcDbObjectId outer, inner;
         EXPECT_EQ(db.table("BLOCK_RECORD")->getAt("AUSSEN", outer), Acad::eOk);

@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Dxf, BadInputTest, ::testing::ValuesIn(kBadInputs),
 // A message about a file of another format names no byte of it.
 TEST(Reader, ForeignFilesAreNamedWithoutTheirBytes) {
     for (const BadInput& input : kBadInputs) {
-        if (std::string_view(input.name) != "DwgDrawing" && std::string_view(input.name) != "PngImage")
+        if (std::string_view(input.name) != "DwgDrawing" &&
+            std::string_view(input.name) != "PngImage")
             continue;
         std::uint32_t line = 0;
         const std::string message = cad::dxf::readDxf(input.make(line)).errorMessage();

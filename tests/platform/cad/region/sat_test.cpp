@@ -198,15 +198,27 @@ TEST(SatReader, PiecesSideBySideReadBackWhole) {
         std::size_t polygons;
     };
     const Case cases[] = {
-        {"two squares sharing an edge", {square(0, 0, 1), square(1, 0, 1)}, RegionStatus::ok, 2.0,
+        {"two squares sharing an edge",
+         {square(0, 0, 1), square(1, 0, 1)},
+         RegionStatus::ok,
+         2.0,
          1},
         {"a square beside one with a hole", {withHole, square(4, 1, 2)}, RegionStatus::ok, 19.0, 1},
-        {"three in a row, the middle one last", {square(0, 0, 1), square(2, 0, 1), square(1, 0, 1)},
-         RegionStatus::ok, 3.0, 1},
-        {"squares meeting at a corner", {square(0, 0, 1), square(1, 1, 1)}, RegionStatus::ok, 2.0,
+        {"three in a row, the middle one last",
+         {square(0, 0, 1), square(2, 0, 1), square(1, 0, 1)},
+         RegionStatus::ok,
+         3.0,
+         1},
+        {"squares meeting at a corner",
+         {square(0, 0, 1), square(1, 1, 1)},
+         RegionStatus::ok,
+         2.0,
          2},
-        {"overlapping squares", {square(0, 0, 2), square(1, 1, 2)}, RegionStatus::selfIntersecting,
-         0.0, 0},
+        {"overlapping squares",
+         {square(0, 0, 2), square(1, 1, 2)},
+         RegionStatus::selfIntersecting,
+         0.0,
+         0},
     };
     for (const Case& c : cases) {
         const SatReadResult back =
