@@ -226,8 +226,9 @@ TEST(SatReader, PiecesSideBySideReadBackWhole) {
         EXPECT_EQ(back.status, c.status) << c.name << ": " << back.message;
         EXPECT_NEAR(back.region.area(), c.area, 1e-9) << c.name;
         EXPECT_EQ(back.region.polygons().size(), c.polygons) << c.name;
-        if (c.status == RegionStatus::ok)
+        if (c.status == RegionStatus::ok) {
             EXPECT_TRUE(back.region.plane().isCoplanarTo(plane)) << c.name;
+        }
     }
 }
 
