@@ -7,7 +7,7 @@ shift || true
 scenes=("${@:-0 1 2}")
 for scene in ${scenes[*]}; do
   for tolerance in 100 0; do
-    "$build/bench/bench_balance_process" --benchmark_filter="BM_OpenBalanceSave/scene:$scene/tolerance:$tolerance\$" \
+    "$build/bench/bench_balance_process" --benchmark_filter="BM_OpenBalanceSave/scene:$scene/tolerance:$tolerance/" \
       --benchmark_format=console 2>/dev/null | grep BM_ || true
   done
 done
