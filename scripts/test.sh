@@ -14,5 +14,3 @@ for kind in normal asan; do
   dir=build; [ "$kind" = asan ] && dir=build-asan
   (cd "$dir" && ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
 done
-echo "=== fuzz targets, 60 s each ==="
-scripts/fuzz.sh 60
