@@ -11,16 +11,16 @@
 //
 // The surface is held as convex cells. A step's shadows are convex rings, so a cell is split by
 // cutting it along the edges of the rings that cross it: exact, and without the region engine.
-// Every cell belongs to a group, and the cells of a group become one balance region when the
-// surface is done.
 //
-// With an exact tolerance a group is a history (the steps in which its cells were lit): its
-// cells carry the same sums, and the regions are those that splitting every region by every
-// step's lit part gives. With a tolerance, each cell keeps the area-weighted mean of the exact
-// sums of its points and their range (lowest and highest); a group keeps away from a cut as long
-// as every point's exact sums stay within the tolerance of the group's mean, and groups whose
-// ranges allow it are joined while the run goes. The area-weighted totals of the surface stay
-// exact whatever the tolerance.
+// Exact runs: every cell belongs to a history (the steps in which it was lit), its cells carry
+// the same sums, and each history becomes one balance region: the regions that splitting every
+// region by every step's lit part gives.
+//
+// With a tolerance: each cell keeps the area-weighted mean of the exact sums of its points and
+// their range (lowest and highest). A crossed cell stays whole while its range stays within its
+// share of the tolerance, else it is cut and its parts keep its range. When the surface is done,
+// cells whose points all lie within the tolerance of their joint mean become one region. The
+// area-weighted totals of the surface stay exact whatever the tolerance.
 namespace heliaris::balance {
 
 struct StepValues {
@@ -104,7 +104,6 @@ class RegionSet {
     long shortcuts() const { return shortcuts_; }
     long failures() const { return failures_; }
     std::size_t cellCount() const { return cells_.size(); }
-    std::size_t groupCount() const { return groups_.size(); }
 
   private:
     struct Cell {
