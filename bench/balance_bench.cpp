@@ -47,34 +47,21 @@ using namespace bench_scene;
 std::map<std::string, std::array<double, 4>> weightedSums() {
     std::map<std::string, std::array<double, 4>> sums;
     std::unique_ptr<resbuf, ResbufDeleter> filter(acutBuildList(8, "Bilanzen", 0));
-    ads_name ss;
-    if (acedSSGet("X", nullptr, nullptr, filter.get(), ss) != RTNORM)
-        return sums;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        ads_name e;
-        AcDbObjectId id;
-        AcDbEntity* ent = nullptr;
-        if (acedSSName(ss, i, e) != RTNORM || acdbGetObjectId(id, e) != Acad::eOk ||
-            acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk)
-            continue;
+    forEachSelected(filter.get(), [&](const AcDbEntity& ent) {
         double area = 0;
-        if (auto* r = AcDbRegion::cast(ent))
+        if (auto* r = AcDbRegion::cast(&ent))
             r->getArea(area);
         std::array<double, 4> v{area, 0, 0, 0};
-        if (const auto* items = ent->xdataFor(geometry::kResultApp))
+        if (const auto* items = ent.xdataFor(geometry::kResultApp))
             for (const cad::TypedValue& t : *items)
                 if (t.code >= 1040 && t.code <= 1042)
                     v[static_cast<std::size_t>(t.code - 1039)] = area * *t.asReal();
         std::string source;
-        if (const auto* items = ent->xdataFor("QENT_Heliaris_Referenz"))
+        if (const auto* items = ent.xdataFor("QENT_Heliaris_Referenz"))
             source = *items->front().asText();
-        ent->close();
         for (std::size_t k = 0; k < 4; ++k)
             sums[source][k] += v[k];
-    }
-    acedSSFree(ss);
+    });
     return sums;
 }
 

@@ -71,25 +71,12 @@ AcDbObjectIdArray facesToBalance(Scene scene) {
 // The balance regions and those below 0.01 m².
 std::pair<long, long> countRegions() {
     const AcResBufPtr filter(acutBuildList(RTDXF0, "REGION", 8, "Bilanzen", 0));
-    ads_name ss;
-    if (acedSSGet("X", nullptr, nullptr, filter.get(), ss) != RTNORM)
-        return {0, 0};
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
     long small = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        ads_name e;
-        AcDbObjectId id;
-        AcDbEntity* ent = nullptr;
-        if (acedSSName(ss, i, e) != RTNORM || acdbGetObjectId(id, e) != Acad::eOk ||
-            acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk)
-            continue;
+    const long n = forEachSelected(filter.get(), [&](const AcDbEntity& ent) {
         double area = 0;
-        if (auto* r = AcDbRegion::cast(ent); r && r->getArea(area) == Acad::eOk && area < 0.01)
+        if (auto* r = AcDbRegion::cast(&ent); r && r->getArea(area) == Acad::eOk && area < 0.01)
             ++small;
-        ent->close();
-    }
-    acedSSFree(ss);
+    });
     return {n, small};
 }
 

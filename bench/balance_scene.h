@@ -81,7 +81,8 @@ inline void writeSettings(const std::filesystem::path& home, int dayInterval, in
     ini.Save();
 }
 
-// Builds the settlement (houses in rows of five on a ground plate) and returns the ids of the faces to balance.
+// Builds the settlement (houses in rows of five on a ground plate) and returns the ids of the faces
+// to balance.
 inline AcDbObjectIdArray settlement(int houses) {
     AcDbObjectIdArray faces;
     AcDbObjectId plate;
@@ -99,6 +100,29 @@ inline AcDbObjectIdArray settlement(int houses) {
             faces.append(id);
         }
     return faces;
+}
+
+// Calls `visit` with every entity the filter selects in the drawing, opened for reading; returns
+// how many were selected.
+template <class Visit>
+long forEachSelected(const resbuf* filter, Visit visit) {
+    ads_name ss;
+    if (acedSSGet("X", nullptr, nullptr, filter, ss) != RTNORM)
+        return 0;
+    std::int32_t n = 0;
+    acedSSLength(ss, &n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        AcDbObjectId id;
+        AcDbEntity* ent = nullptr;
+        if (acedSSName(ss, i, e) != RTNORM || acdbGetObjectId(id, e) != Acad::eOk ||
+            acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        visit(*ent);
+        ent->close();
+    }
+    acedSSFree(ss);
+    return n;
 }
 
 }  // namespace bench_scene
