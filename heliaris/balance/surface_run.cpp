@@ -204,9 +204,13 @@ SurfaceOutcome computeSurface(const BalanceInputs& run, const SurfaceInput& surf
     stepper.regions = &regions;
     out.reference = reversed ? p1 : pk;
     out.possibleSunshine = possibleSunshine;
+    // The lowest sun of the steps bounds how far away a piece can still shade the surface.
+    double lowestSun = 1.0;
+    for (const StepSample& s : samples)
+        lowestSun = std::min(lowestSun, s.sun.z / s.sun.length());
     static const geometry::ShadingPieces kNoPieces;
     const geometry::SurfaceShading shading(surface.body, up, run.pieces ? *run.pieces : kNoPieces,
-                                           surface.regionId, surface.sourceId);
+                                           surface.regionId, surface.sourceId, lowestSun);
     for (std::size_t i = 0; i < samples.size() && !out.stopped; ++i) {
         stepper.step(shading, samples[i]);
         if (watch.progress)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/cad/region/region_boolean.h"
 #include "triangulate.h"
@@ -110,11 +111,44 @@ ShadingPieces::ShadingPieces(const cShadowCasterList& candidates) {
                 pieces_.push_back({r.id, {a, b, c}});
         }
     }
+    std::vector<BoxGrid::Box> boxes;
+    boxes.reserve(pieces_.size());
+    extents_.reserve(pieces_.size());
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const std::vector<AcGePoint3d>& points = pieces_[i].points;
+        Extent e{{points[0].x, points[0].y, points[0].x, points[0].y}, points[0].z};
+        for (const AcGePoint3d& p : points) {
+            e.xy.lx = std::min(e.xy.lx, p.x);
+            e.xy.ly = std::min(e.xy.ly, p.y);
+            e.xy.hx = std::max(e.xy.hx, p.x);
+            e.xy.hy = std::max(e.xy.hy, p.y);
+            e.top = std::max(e.top, p.z);
+        }
+        top_ = i == 0 ? e.top : std::max(top_, e.top);
+        extents_.push_back(e);
+        boxes.push_back(e.xy);
+    }
+    grid_.build(boxes);
+}
+
+void ShadingPieces::near(double lx, double ly, double hx, double hy, double floor,
+                         std::vector<std::size_t>& out) const {
+    out.clear();
+    const auto take = [&](std::size_t i) {
+        const Extent& e = extents_[i];
+        if (e.top > floor && e.xy.lx <= hx && lx <= e.xy.hx && e.xy.ly <= hy && ly <= e.xy.hy)
+            out.push_back(i);
+    };
+    for (const std::size_t i : grid_.wide())
+        take(i);
+    grid_.query(lx, ly, hx, hy, take);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 SurfaceShading::SurfaceShading(const cad::PlanarRegion& surface, const AcGeVector3d& upward,
                                const ShadingPieces& pieces, AcDbObjectId surfaceRegion,
-                               AcDbObjectId surfaceSource)
+                               AcDbObjectId surfaceSource, double lowestSun)
     : surface_(surface), area_(surface.area()) {
     const AcGePlane& plane = surface_.plane();
     origin_ = plane.pointOnPlane();
@@ -135,10 +169,44 @@ SurfaceShading::SurfaceShading(const cad::PlanarRegion& surface, const AcGeVecto
     if (surface_.polygons().size() == 1 && surface_.polygons()[0].holes.empty() &&
         convex::isConvex(surface_.polygons()[0].outer))
         outline_ = surface_.polygons()[0].outer;
+    // The (u, v) box in the world: its corners' extent in x and y, its lowest z.
+    double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    for (int k = 0; k < 4; ++k) {
+        const AcGePoint3d c =
+            origin_ + u_ * (k == 1 || k == 2 ? maxU_ : minU_) + v_ * (k >= 2 ? maxV_ : minV_);
+        bx0 = k == 0 ? c.x : std::min(bx0, c.x);
+        by0 = k == 0 ? c.y : std::min(by0, c.y);
+        bx1 = k == 0 ? c.x : std::max(bx1, c.x);
+        by1 = k == 0 ? c.y : std::max(by1, c.y);
+        floor_ = k == 0 ? c.z : std::min(floor_, c.z);
+    }
+    // A point shading a point of the box at sun altitude a lies above it, at most its height
+    // difference times cot a away in x and y: with the highest piece and the lowest sun that
+    // is the reach. A piece that does not rise above the box's lowest point shades nothing
+    // while the sun is up. (Margins keep pieces on the border.)
+    std::vector<std::size_t> taken;
+    if (lowestSun > 0.0 && lowestSun <= 1.0) {
+        const double margin =
+            1e-9 * (1.0 + std::fabs(pieces.top()) + std::fabs(floor_) + (bx1 - bx0) + (by1 - by0));
+        const double rise = std::max(pieces.top() - floor_, 0.0);
+        const double reach =
+            rise * std::sqrt(1.0 - lowestSun * lowestSun) / lowestSun * (1.0 + 1e-9) + margin;
+        pieces.near(bx0 - reach, by0 - reach, bx1 + reach, by1 + reach, floor_ - margin, taken);
+    } else {
+        taken.resize(pieces.pieces().size());
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            taken[i] = i;
+    }
     std::vector<LocalPiece> front, back;
-    for (const ShadingPieces::Piece& piece : pieces.pieces()) {
+    bool anyTaken = false;
+    for (const std::size_t index : taken) {
+        const ShadingPieces::Piece& piece = pieces.pieces()[index];
         if (!piece.id.isNull() && (piece.id == surfaceRegion || piece.id == surfaceSource))
             continue;
+        for (const AcGePoint3d& p : piece.points) {
+            top_ = anyTaken ? std::max(top_, p.z) : p.z;
+            anyTaken = true;
+        }
         std::vector<AcGePoint3d> local;
         double lo = 0.0, hi = 0.0;
         for (const AcGePoint3d& p : piece.points) {
@@ -169,72 +237,31 @@ void SurfaceShading::Side::build(std::vector<LocalPiece> pieces) {
     pieces_ = std::move(pieces);
     seen_.assign(pieces_.size(), 0);
     heights_.clear();
-    if (pieces_.empty())
-        return;
-    // The boxes of the pieces in (u, v), and the grid over them: about one piece per cell.
-    std::vector<std::array<double, 4>> boxes;
+    height_ = 0.0;
+    // The boxes of the pieces in (u, v) and their heights.
+    std::vector<BoxGrid::Box> boxes;
     boxes.reserve(pieces_.size());
-    double lu = 0, lv = 0, hu = 0, hv = 0, sizes = 0;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        std::array<double, 4> b{pieces_[i].points[0].x, pieces_[i].points[0].y,
-                                pieces_[i].points[0].x, pieces_[i].points[0].y};
-        for (const AcGePoint3d& p : pieces_[i].points) {
-            b[0] = std::min(b[0], p.x);
-            b[1] = std::min(b[1], p.y);
-            b[2] = std::max(b[2], p.x);
-            b[3] = std::max(b[3], p.y);
-        }
-        lu = i == 0 ? b[0] : std::min(lu, b[0]);
-        lv = i == 0 ? b[1] : std::min(lv, b[1]);
-        hu = i == 0 ? b[2] : std::max(hu, b[2]);
-        hv = i == 0 ? b[3] : std::max(hv, b[3]);
-        sizes += std::max(b[2] - b[0], b[3] - b[1]);
-        height_ = std::max(height_, pieces_[i].heightMax);
-        double low = pieces_[i].heightMax;
-        for (const AcGePoint3d& p : pieces_[i].points)
+    for (const LocalPiece& piece : pieces_) {
+        const AcGePoint3d& first = piece.points[0];
+        BoxGrid::Box b{first.x, first.y, first.x, first.y};
+        double low = piece.heightMax;
+        for (const AcGePoint3d& p : piece.points) {
+            b.lx = std::min(b.lx, p.x);
+            b.ly = std::min(b.ly, p.y);
+            b.hx = std::max(b.hx, p.x);
+            b.hy = std::max(b.hy, p.y);
             low = std::min(low, std::fabs(p.z));
-        heights_.emplace_back(low, pieces_[i].heightMax);
+        }
+        height_ = std::max(height_, piece.heightMax);
+        heights_.emplace_back(low, piece.heightMax);
         boxes.push_back(b);
     }
-    const double extent = std::max({hu - lu, hv - lv, 1e-9});
-    constexpr int kMaxCells = 1 << 16;
-    cell_ = std::max({sizes / static_cast<double>(pieces_.size()), extent / 256.0, 1e-9});
-    columns_ = std::min(static_cast<int>((hu - lu) / cell_) + 1, kMaxCells);
-    rows_ = std::min(static_cast<int>((hv - lv) / cell_) + 1, kMaxCells / columns_ + 1);
-    cell_ = std::max({cell_, (hu - lu) / columns_, (hv - lv) / rows_}) * (1.0 + 1e-12);
-    origin_ = {lu, lv};
-    const auto column = [&](double u) {
-        return std::clamp(static_cast<int>((u - origin_.x) / cell_), 0, columns_ - 1);
-    };
-    const auto row = [&](double v) {
-        return std::clamp(static_cast<int>((v - origin_.y) / cell_), 0, rows_ - 1);
-    };
-    const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-    start_.assign(cells + 1, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::size_t> fill;
-        if (pass == 1) {
-            for (std::size_t c = 0; c < cells; ++c)
-                start_[c + 1] += start_[c];
-            entries_.resize(start_[cells]);
-            fill.assign(start_.begin(), start_.end() - 1);
-        }
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const auto& b = boxes[i];
-            for (int r = row(b[1]); r <= row(b[3]); ++r)
-                for (int c = column(b[0]); c <= column(b[2]); ++c) {
-                    const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
-                    if (pass == 0)
-                        ++start_[cell + 1];
-                    else
-                        entries_[fill[cell]++] = i;
-                }
-        }
-    }
+    grid_.build(boxes);
 }
 
 void SurfaceShading::Side::candidates(double ku, double kv, const AcGePoint2d& lo,
-                                      const AcGePoint2d& hi, std::vector<std::size_t>& out) const {
+                                      const AcGePoint2d& hi, double reach,
+                                      std::vector<std::size_t>& out) const {
     out.clear();
     if (pieces_.empty())
         return;
@@ -242,41 +269,36 @@ void SurfaceShading::Side::candidates(double ku, double kv, const AcGePoint2d& l
         std::fill(seen_.begin(), seen_.end(), 0);
         query_ = 1;
     }
-    const double gridHu = origin_.x + cell_ * columns_, gridHv = origin_.y + cell_ * rows_;
+    const double height = std::max(std::min(height_, reach), 0.0);
+    // A point (u, v, h) of a piece reaches the box when (u, v) lies in it moved by h · (ku, kv):
+    // a piece is taken where the way from t0 to t1 meets its heights.
+    const auto take = [&](std::size_t i, double t0, double t1) {
+        if (seen_[i] != query_ && heights_[i].first <= t1 && t0 <= heights_[i].second) {
+            seen_[i] = query_;
+            out.push_back(i);
+        }
+    };
+    for (const std::size_t i : grid_.wide())
+        take(i, 0.0, height);
+    if (!grid_.hasCells()) {
+        std::sort(out.begin(), out.end());
+        return;  // every piece is wide
+    }
     // The box is moved along t · (ku, kv); beyond the grid it meets nothing.
-    double tEnd = height_;
+    const double gridLu = grid_.lowX(), gridLv = grid_.lowY();
+    const double gridHu = grid_.highX(), gridHv = grid_.highY();
+    double tEnd = height;
     if (ku > 0)
         tEnd = std::min(tEnd, (gridHu - lo.x) / ku);
     if (ku < 0)
-        tEnd = std::min(tEnd, (origin_.x - hi.x) / ku);
+        tEnd = std::min(tEnd, (gridLu - hi.x) / ku);
     if (kv > 0)
         tEnd = std::min(tEnd, (gridHv - lo.y) / kv);
     if (kv < 0)
-        tEnd = std::min(tEnd, (origin_.y - hi.y) / kv);
+        tEnd = std::min(tEnd, (gridLv - hi.y) / kv);
     tEnd = std::max(tEnd, 0.0);
     const double speed = std::max(std::fabs(ku), std::fabs(kv));
-    const double dt = speed > 0 ? cell_ / speed : tEnd + 1.0;
-    // A point (u, v, h) of a piece reaches the box when (u, v) lies in it moved by h · (ku, kv):
-    // a piece is taken where the way from t0 to t1 meets its heights.
-    const auto visit = [&](double u0, double v0, double u1, double v1, double t0, double t1) {
-        if (u1 < origin_.x || v1 < origin_.y || u0 > gridHu || v0 > gridHv)
-            return;
-        const int c0 = std::clamp(static_cast<int>((u0 - origin_.x) / cell_), 0, columns_ - 1);
-        const int c1 = std::clamp(static_cast<int>((u1 - origin_.x) / cell_), 0, columns_ - 1);
-        const int r0 = std::clamp(static_cast<int>((v0 - origin_.y) / cell_), 0, rows_ - 1);
-        const int r1 = std::clamp(static_cast<int>((v1 - origin_.y) / cell_), 0, rows_ - 1);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
-                for (std::size_t e = start_[cell]; e < start_[cell + 1]; ++e) {
-                    const std::size_t i = entries_[e];
-                    if (seen_[i] != query_ && heights_[i].first <= t1 && t0 <= heights_[i].second) {
-                        seen_[i] = query_;
-                        out.push_back(i);
-                    }
-                }
-            }
-    };
+    const double dt = speed > 0 ? grid_.cell() / speed : tEnd + 1.0;
     // The swept box as boxes around consecutive positions, each holding the way between them.
     for (double t0 = 0.0;; t0 += dt) {
         const double t1 = std::min(t0 + dt, tEnd);
@@ -284,7 +306,7 @@ void SurfaceShading::Side::candidates(double ku, double kv, const AcGePoint2d& l
         const double u1 = std::max(hi.x + t0 * ku, hi.x + t1 * ku);
         const double v0 = std::min(lo.y + t0 * kv, lo.y + t1 * kv);
         const double v1 = std::max(hi.y + t0 * kv, hi.y + t1 * kv);
-        visit(u0, v0, u1, v1, t0, t1);
+        grid_.query(u0, v0, u1, v1, [&](std::size_t i) { take(i, t0, t1); });
         if (t1 >= tEnd)
             break;
     }
@@ -306,7 +328,16 @@ void SurfaceShading::projected(const AcGeVector3d& sun, std::vector<convex::Ring
     // A point at height h lands h · (ku, kv) away; behind the surface (h < 0) that is the other
     // way.
     const double toward = sh > 0.0 ? 1.0 : -1.0;
-    side.candidates(toward * ku, toward * kv, {minU_, minV_}, {maxU_, maxV_}, candidates_);
+    // A piece lands on the box only from above it: a point at height |h| lands |h| · s.z / |sh|
+    // lower, so heights beyond what the highest piece can lose down to the box's lowest point
+    // reach nothing (a margin keeps the border).
+    double reach = std::numeric_limits<double>::infinity();
+    if (sun.z > 0.0) {
+        const double rise = std::max(top_ - floor_, 0.0);
+        reach = rise * std::fabs(sh) / sun.z * (1.0 + 1e-9) +
+                1e-9 * (1.0 + std::fabs(top_) + std::fabs(floor_));
+    }
+    side.candidates(toward * ku, toward * kv, {minU_, minV_}, {maxU_, maxV_}, reach, candidates_);
     const double scale = std::max({maxU_ - minU_, maxV_ - minV_, 1e-9});
     const convex::Ring box{{minU_, minV_}, {maxU_, minV_}, {maxU_, maxV_}, {minU_, maxV_}};
     convex::Ring ring;

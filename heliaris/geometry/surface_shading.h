@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "box_grid.h"
 #include "caster_list.h"
 #include "convex2d.h"
 #include "platform/cad/api/arx.h"
@@ -26,9 +27,23 @@ class ShadingPieces {
     explicit ShadingPieces(const cShadowCasterList& candidates);
 
     const std::vector<Piece>& pieces() const { return pieces_; }
+    // The highest z of any piece (0 without pieces).
+    double top() const { return top_; }
+    // The indices, ascending, of the pieces whose box meets [lx, hx] × [ly, hy] in x and y
+    // (boxes that touch meet) and reaches above `floor` in z. Found through a grid of the
+    // pieces' boxes, not by testing every piece.
+    void near(double lx, double ly, double hx, double hy, double floor,
+              std::vector<std::size_t>& out) const;
 
   private:
+    struct Extent {
+        BoxGrid::Box xy;
+        double top = 0.0;
+    };
     std::vector<Piece> pieces_;
+    std::vector<Extent> extents_;  // per piece
+    double top_ = 0.0;
+    BoxGrid grid_;
 };
 
 enum class Sunlight { fullyLit, partlyShaded, fullyShaded };
@@ -47,9 +62,13 @@ class SurfaceShading {
   public:
     // `surface` is the region (its plane and polygons), `upward` its normal turned upward;
     // pieces of the surface region itself and of its source entity are left out.
+    // `lowestSun` is the sine of the lowest sun altitude the surface will be asked for (no
+    // step with a lower sun may be asked): a piece can shade the surface only within the
+    // distance a shadow reaches at that altitude from the highest piece down to the surface,
+    // so only the pieces within that reach are taken. 0 (or less) takes every piece.
     SurfaceShading(const cad::PlanarRegion& surface, const AcGeVector3d& upward,
                    const ShadingPieces& pieces, AcDbObjectId surfaceRegion = {},
-                   AcDbObjectId surfaceSource = {});
+                   AcDbObjectId surfaceSource = {}, double lowestSun = 0.0);
 
     // The lit part for a unit vector toward the sun. A sun in the surface plane (within 1e-9
     // of it) casts no shadow there: the surface counts as fully lit.
@@ -85,19 +104,15 @@ class SurfaceShading {
         void build(std::vector<LocalPiece> pieces);
         const std::vector<LocalPiece>& pieces() const { return pieces_; }
         // The indices, ascending, of the pieces whose (u, v) box meets the box [lo, hi] moved by
-        // t · (ku, kv) for t from 0 to the side's greatest height.
+        // t · (ku, kv) for t from 0 to the side's greatest height or `reach`, whichever is less.
         void candidates(double ku, double kv, const AcGePoint2d& lo, const AcGePoint2d& hi,
-                        std::vector<std::size_t>& out) const;
+                        double reach, std::vector<std::size_t>& out) const;
 
       private:
         std::vector<LocalPiece> pieces_;
         double height_ = 0.0;                             // greatest height of a piece
         std::vector<std::pair<double, double>> heights_;  // per piece: least and greatest |h|
-        AcGePoint2d origin_;                              // lower corner of the grid
-        double cell_ = 1.0;
-        int columns_ = 0, rows_ = 0;
-        std::vector<std::size_t> start_;  // per cell (and one past the last): into entries_
-        std::vector<std::size_t> entries_;
+        BoxGrid grid_;                                    // of the pieces' (u, v) boxes
         // Per piece, the query that saw it last (each query of a side runs on one thread).
         mutable std::vector<unsigned> seen_;
         mutable unsigned query_ = 0;
@@ -113,6 +128,8 @@ class SurfaceShading {
     double sideSign_ = 1.0;  // +1 when the frame normal is the upward normal
     convex::Ring outline_;   // the surface when it is one convex polygon without holes
     double minU_ = 0, minV_ = 0, maxU_ = 0, maxV_ = 0;
+    double floor_ = 0.0;  // lowest z of the surface's (u, v) box in the world
+    double top_ = 0.0;    // highest z of a piece taken
     Side front_, back_;
     mutable std::vector<std::size_t> candidates_;  // of the step asked last
 };

@@ -190,3 +190,95 @@ TEST(ShadowRobustness, AFieldOfFacesOnBothSidesOfAWall) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shading pieces a surface takes for a lowest sun, and the heights a step walks, are cut to
+// what can reach the surface: for every sun at or above that altitude the shadows are the very
+// rings (same points, same order) that trying every piece gives. A district of upright faces
+// with a ground plate under all of it, seen from a wall and from a tilted roof.
+TEST(ShadowRobustness, PiecesOutOfReachOfTheLowestSunAreLeftOut) {
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<> u01(0.0, 1.0);
+    std::vector<AcGePoint3dArray> faces;
+    faces.push_back({{-600, -600, 0}, {600, -600, 0}, {600, 600, 0}, {-600, 600, 0}});
+    for (int k = 0; k < 600; ++k) {
+        // A quarter of them near the surfaces, the others anywhere in a square kilometre.
+        const double across = k % 4 == 0 ? 60.0 : 1000.0;
+        const AcGePoint3d base((u01(rng) - 0.5) * across, (u01(rng) - 0.5) * across, 0);
+        const AcGeVector3d along = AcGeVector3d(u01(rng) - 0.5, u01(rng) - 0.5, 0).normal();
+        const double width = 2 + 6 * u01(rng), height = 3 + 9 * u01(rng);
+        faces.push_back({base, base + along * width,
+                         base + along * width + AcGeVector3d(0, 0, height),
+                         base + AcGeVector3d(0, 0, height)});
+    }
+    cShadowCasterList list;
+    appendAll(list, faces);
+    const ShadingPieces pieces(list);
+    const double deg = std::numbers::pi / 180;
+    const double lowest = 10.0 * deg;
+    const Surface wall{{3, 1, 0}, {10, 0, 0}, {0, 0, 6}, {0, -1, 0}};
+    const Surface roof{{-4, 20, 6}, {8, 0, 0}, {0, 5, 3}, AcGeVector3d(0, -3, 5).normal()};
+    int shaded = 0;
+    for (const Surface& s : {wall, roof}) {
+        const SurfaceShading every(regionOf(s), s.n, pieces);
+        const SurfaceShading near(regionOf(s), s.n, pieces, {}, {}, std::sin(lowest));
+        // Most of the district is out of reach of a shadow falling at 10°.
+        EXPECT_LT(3 * (near.frontCount() + near.backCount()),
+                  every.frontCount() + every.backCount());
+        for (int c = 0; c < 72; ++c) {
+            const double altitude = (c % 4 == 0   ? 10.0
+                                     : c % 4 == 1 ? 14.0
+                                     : c % 4 == 2 ? 30.0
+                                                  : 70.0) *
+                                    deg;
+            const double azimuth = (5.0 * c + 3.0) * deg;
+            const AcGeVector3d sun(std::cos(altitude) * std::sin(azimuth),
+                                   std::cos(altitude) * std::cos(azimuth), std::sin(altitude));
+            std::vector<convex::Ring> all, reached;
+            every.shadowRings(sun, all);
+            near.shadowRings(sun, reached);
+            ASSERT_EQ(all.size(), reached.size()) << "case " << c;
+            for (std::size_t i = 0; i < all.size(); ++i)
+                EXPECT_TRUE(all[i] == reached[i]) << "case " << c << ", ring " << i;
+            shaded += all.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(shaded, 30);
+}
+
+// The pieces near a box in x and y and above a floor, as the grid finds them, are the pieces
+// a test of every piece finds, ascending.
+TEST(ShadowRobustness, PiecesNearABoxAreThoseEveryPieceTestFinds) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<> u01(0.0, 1.0);
+    std::vector<AcGePoint3dArray> faces;
+    faces.push_back({{-500, -500, 0}, {500, -500, 0}, {500, 500, 2}, {-500, 500, 2}});
+    for (int k = 0; k < 400; ++k) {
+        const AcGePoint3d base((u01(rng) - 0.5) * 400, (u01(rng) - 0.5) * 400, 10 * u01(rng));
+        faces.push_back({base, base + AcGeVector3d(5 * u01(rng), 0, 4 * u01(rng)),
+                         base + AcGeVector3d(0, 5 * u01(rng) + 0.1, 4 * u01(rng))});
+    }
+    cShadowCasterList list;
+    appendAll(list, faces);
+    const ShadingPieces pieces(list);
+    for (int c = 0; c < 40; ++c) {
+        const double x = (u01(rng) - 0.5) * 500, y = (u01(rng) - 0.5) * 500;
+        const double w = c % 4 == 0 ? 0.0 : 60 * u01(rng), h = 60 * u01(rng);
+        const double floor = c % 3 == 0 ? -1.0 : 10 * u01(rng);
+        std::vector<std::size_t> expected, found;
+        for (std::size_t i = 0; i < pieces.pieces().size(); ++i) {
+            double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300, top = -1e300;
+            for (const AcGePoint3d& p : pieces.pieces()[i].points) {
+                lx = std::min(lx, p.x), ly = std::min(ly, p.y), top = std::max(top, p.z);
+                hx = std::max(hx, p.x), hy = std::max(hy, p.y);
+            }
+            if (top > floor && lx <= x + w && x <= hx && ly <= y + h && y <= hy)
+                expected.push_back(i);
+        }
+        pieces.near(x, y, x + w, y + h, floor, found);
+        EXPECT_EQ(found, expected) << "case " << c;
+    }
+}
+
+}  // namespace
