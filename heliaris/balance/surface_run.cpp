@@ -45,12 +45,14 @@ struct Stepper {
                 double& possibleSunshine) {
         const ZeitEinstellungen& z = run.zeit;
         const OrtEinstellungen& ort = run.ort;
-        const AcGeVector3d s =
-            sun.sunVector(block.day, block.month, static_cast<std::int16_t>(ts.time.hour),
-                          static_cast<std::int16_t>(ts.time.minute),
-                          static_cast<std::int16_t>(run.zoneHours), ort.Laenge, ort.Breite);
-        if (s.x == 0.0 && s.y == 0.0 && s.z == 0.0)
+        // One sun for the step: its vector casts the shadows, its altitude gives the irradiance.
+        const SunPosition position =
+            sunPosition(block.day, block.month, static_cast<std::int16_t>(ts.time.hour),
+                        static_cast<std::int16_t>(ts.time.minute),
+                        static_cast<std::int16_t>(run.zoneHours), ort.Laenge, ort.Breite);
+        if (!position.up())
             return false;
+        const AcGeVector3d& s = position.vector;
         const bool behind = s.dotProduct(up) < 0.0 && up.z != 0.0;
         double t = ts.noSunshine
                        ? 0.0
@@ -63,12 +65,7 @@ struct Stepper {
         StepIrradianceInput in;
         in.day = block.day;
         in.month = block.month;
-        in.hour = static_cast<std::int16_t>(ts.time.hour);
-        in.minute = static_cast<std::int16_t>(ts.time.minute);
-        in.timeZone = static_cast<std::int16_t>(run.zoneHours);
-        in.longitude = ort.Laenge;
-        in.latitude = ort.Breite;
-        in.sun = s;
+        in.sun = position;
         in.normal = up;
         in.tilt = tilt;
         in.height = height;

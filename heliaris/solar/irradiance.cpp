@@ -126,10 +126,9 @@ Irradiance surfaceIrradiance(std::int16_t day, std::int16_t month, double altitu
 }
 
 Irradiance stepIrradiance(const StepIrradianceInput& in) {
-    const double gamma =
-        sunAltitude(in.day, in.month, in.hour, in.minute, in.timeZone, in.longitude, in.latitude);
-    Irradiance out = surfaceIrradiance(in.day, in.month, gamma, incidenceCosine(in.sun, in.normal),
-                                       in.tilt, in.height, in.clouds, in.horizontal);
+    Irradiance out = surfaceIrradiance(in.day, in.month, in.sun.altitude,
+                                       incidenceCosine(in.sun.vector, in.normal), in.tilt,
+                                       in.height, in.clouds, in.horizontal);
     out.direct *= in.days;
     out.diffuse *= in.days;
     if (in.weight) {

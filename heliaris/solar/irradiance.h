@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "heliaris/solar/sun.h"
 #include "platform/cad/ge/vector3d.h"
 
 // Clear-sky and cloud model: direct and diffuse irradiation of a surface during one time step,
@@ -45,16 +46,13 @@ Irradiance surfaceIrradiance(std::int16_t day, std::int16_t month, double altitu
                              double absCosIncidence, double tilt, double height, double clouds,
                              bool horizontal);
 
-// Everything one step of a balance needs to know about the surface and the instant.
+// Everything one step of a balance needs to know about the surface and the instant. The sun's
+// position is the step's own (sunPosition), the one its shadows are cast with: its altitude is
+// not computed again here.
 struct StepIrradianceInput {
     std::int16_t day = 1;  // representative day of the day block
     std::int16_t month = 1;
-    std::int16_t hour = 12;  // clock time of the step's sample instant
-    std::int16_t minute = 0;
-    std::int16_t timeZone = 0;     // hours ahead of universal time, summer time included
-    double longitude = 0.0;        // degrees, east positive
-    double latitude = 0.0;         // degrees, north positive
-    AcGeVector3d sun;              // sun vector of the instant (x east, y north, z up)
+    SunPosition sun;               // the sun at the step's sample instant
     AcGeVector3d normal;           // surface normal with z >= 0
     double tilt = 0.0;             // radians, see surfaceTilt
     double height = 0.0;           // z of the surface's first outline vertex, metres
@@ -65,7 +63,8 @@ struct StepIrradianceInput {
 };
 
 // Direct and diffuse irradiation of the step: kWh/m² with a time weight, kW/m² without,
-// multiplied by the days of the block. Zero while the sun is below the horizon.
+// multiplied by the days of the block. Zero while the sun is below the horizon (a negative
+// altitude).
 Irradiance stepIrradiance(const StepIrradianceInput& in);
 
 // How a time step of the daily window counts.

@@ -74,13 +74,21 @@ AcGeVector3d sunDirection(double altitude, double azimuth) {
     return {std::cos(g) * -std::cos(h), std::sin(g) * -std::cos(h), std::sin(h)};
 }
 
+SunPosition sunPosition(std::int16_t day, std::int16_t month, std::int16_t hour,
+                        std::int16_t minute, std::int16_t timeZone, double longitude,
+                        double latitude) {
+    SunPosition sun;
+    sun.altitude = sunAltitude(day, month, hour, minute, timeZone, longitude, latitude);
+    const double angle = hourAngle(day, month, hour, minute, timeZone, longitude);
+    sun.azimuth = sunAzimuth(sun.altitude, angle, day, month, latitude);
+    sun.vector = sunDirection(sun.altitude, sun.azimuth);
+    return sun;
+}
+
 AcGeVector3d cSun::sunVector(std::int16_t day, std::int16_t month, std::int16_t hour,
                              std::int16_t minute, std::int16_t timeZone, double longitude,
                              double latitude) {
-    const double altitude = sunAltitude(day, month, hour, minute, timeZone, longitude, latitude);
-    const double angle = hourAngle(day, month, hour, minute, timeZone, longitude);
-    const double azimuth = sunAzimuth(altitude, angle, day, month, latitude);
-    lastSunVector_ = sunDirection(altitude, azimuth);
+    lastSunVector_ = sunPosition(day, month, hour, minute, timeZone, longitude, latitude).vector;
     return lastSunVector_;
 }
 

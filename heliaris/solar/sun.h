@@ -18,6 +18,23 @@ enum class DayArcState : std::int32_t {
 // a horizontal unit vector.
 AcGeVector3d sunDirection(double altitude, double azimuth);
 
+// Where the sun stands at one instant, computed once and handed to whoever needs it (the
+// shadows of a step and its irradiance): altitude and azimuth in degrees (as sunAltitude and
+// sunAzimuth give them) and the unit vector toward the sun, the zero vector while the sun is
+// below the horizon.
+struct SunPosition {
+    double altitude = -90.0;
+    double azimuth = 0.0;
+    AcGeVector3d vector;
+    bool up() const { return vector.x != 0.0 || vector.y != 0.0 || vector.z != 0.0; }
+};
+
+// The sun's position for a date, a clock time (the time zone in whole hours ahead of universal
+// time, summer time included) and a place (degrees, east and north positive).
+SunPosition sunPosition(std::int16_t day, std::int16_t month, std::int16_t hour,
+                        std::int16_t minute, std::int16_t timeZone, double longitude,
+                        double latitude);
+
 // The sun seen from one place: its direction at an instant and its day arc.
 // Create one where needed; it is not shared.
 class cSun {

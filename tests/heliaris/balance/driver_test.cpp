@@ -20,13 +20,11 @@ Irradiance expectedStep(int dayNumber, int hour, int minute, int days,
                         std::optional<double> weight) {
     std::int16_t day = 0, month = 0;
     dateFromDayOfYear(dayNumber, day, month);
-    cSun sun;
     StepIrradianceInput in;
     in.day = day;
     in.month = month;
-    in.hour = static_cast<std::int16_t>(hour);
-    in.minute = static_cast<std::int16_t>(minute);
-    in.sun = sun.sunVector(day, month, in.hour, in.minute, 0, 0.0, 0.0);
+    in.sun = sunPosition(day, month, static_cast<std::int16_t>(hour),
+                         static_cast<std::int16_t>(minute), 0, 0.0, 0.0);
     in.normal = AcGeVector3d(0, 0, 1);
     in.horizontal = true;
     in.days = static_cast<std::int16_t>(days);

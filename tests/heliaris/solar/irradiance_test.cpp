@@ -162,12 +162,7 @@ class StepIrradianceTest : public testing::Test {
         StepIrradianceInput in;
         in.day = 21;
         in.month = 6;
-        in.hour = 8;
-        in.minute = 0;
-        in.timeZone = 2;
-        in.longitude = 13.4;
-        in.latitude = 52.5;
-        in.sun = cSun().sunVector(21, 6, 8, 0, 2, 13.4, 52.5);
+        in.sun = sunPosition(21, 6, 8, 0, 2, 13.4, 52.5);
         in.normal = {0, 0, 1};
         in.tilt = 0.0;
         in.horizontal = true;
@@ -179,7 +174,8 @@ class StepIrradianceTest : public testing::Test {
 TEST_F(StepIrradianceTest, UsesTheSunAltitudeOfTheInstant) {
     const StepIrradianceInput in = morningInBerlin();
     const double altitude = sunAltitude(21, 6, 8, 0, 2, 13.4, 52.5);
-    const Irradiance expected = surfaceIrradiance(21, 6, altitude, in.sun.z, 0.0, 0.0, 2.0, true);
+    const Irradiance expected =
+        surfaceIrradiance(21, 6, altitude, in.sun.vector.z, 0.0, 0.0, 2.0, true);
     const Irradiance e = stepIrradiance(in);
     EXPECT_NEAR(e.direct, expected.direct, 1e-15);
     EXPECT_NEAR(e.diffuse, expected.diffuse, 1e-15);
@@ -212,8 +208,8 @@ TEST_F(StepIrradianceTest, VerticalWallLitFromBehindStillCounts) {
 
 TEST_F(StepIrradianceTest, NightGivesNothing) {
     StepIrradianceInput in = morningInBerlin();
-    in.hour = 1;
-    in.sun = {};
+    in.sun = sunPosition(21, 6, 1, 0, 2, 13.4, 52.5);
+    ASSERT_FALSE(in.sun.up());
     const Irradiance e = stepIrradiance(in);
     EXPECT_EQ(e.direct, 0.0);
     EXPECT_EQ(e.diffuse, 0.0);

@@ -55,6 +55,26 @@ TEST(SunVector, StartsAtZeroAndKeepsTheLastVector) {
                 1e-9);
 }
 
+// The position a step shares between its shadows and its irradiance is the very altitude the
+// irradiance model would compute and the very vector cSun gives, by day, at dawn and by night.
+TEST(SunPosition, IsTheAltitudeAzimuthAndVectorOfTheInstant) {
+    const Instant instants[] = {{3, 30}, {4, 46}, {8, 0}, {13, 15}, {21, 50}, {23, 0}};
+    for (const std::int16_t month : {3, 6, 12})
+        for (const Instant t : instants) {
+            const SunPosition p =
+                sunPosition(21, month, t.hour, t.minute, 2, kLongitude, kLatitude);
+            const double altitude =
+                sunAltitude(21, month, t.hour, t.minute, 2, kLongitude, kLatitude);
+            EXPECT_EQ(p.altitude, altitude);
+            EXPECT_EQ(p.azimuth,
+                      sunAzimuth(altitude, hourAngle(21, month, t.hour, t.minute, 2, kLongitude),
+                                 21, month, kLatitude));
+            EXPECT_EQ(p.vector,
+                      cSun().sunVector(21, month, t.hour, t.minute, 2, kLongitude, kLatitude));
+            EXPECT_EQ(p.up(), altitude >= 0.0);
+        }
+}
+
 TEST(SunVector, ZeroAtNightAndOverwrittenByEveryCall) {
     cSun sun;
     sun.sunVector(21, 6, 12, 0, 2, kLongitude, kLatitude);
