@@ -13,9 +13,13 @@
 // Drawings as DXF files: the database read from a file and written to one.
 namespace cad::dxf {
 
-// The version every drawing is written in: AutoCAD 2000, whose files keep the planar bodies of
+// The version drawings are written in: AutoCAD 2000, whose files keep the planar bodies of
 // regions as text, with Windows-1252 text and "\U+XXXX" for other characters.
 inline constexpr std::string_view kWriteVersion = "AC1015";
+// A drawing that holds bodies read as binary modeler data (the ACDSDATA section of AutoCAD 2013
+// and later) is written as AutoCAD 2013, the first version whose files carry that section, in
+// UTF-8; the bodies are written back as read.
+inline constexpr std::string_view kModelerDataVersion = "AC1027";
 
 struct LoadResult {
     std::unique_ptr<AcDbDatabase> db;  // the whole drawing, or null

@@ -7,6 +7,7 @@
 #include "platform/cad/dxf/drawing_io.h"
 #include "platform/cad/dxf/group_codes.h"
 #include "platform/cad/dxf/handle_check.h"
+#include "platform/cad/dxf/modeler_data.h"
 #include "platform/cad/dxf/tag_value.h"
 #include "platform/cad/dxf/value_tags.h"
 
@@ -705,13 +706,13 @@ std::unique_ptr<AcDbDatabase> Reader::read(const DxfFile& file) {
         if (s.name != "TABLES" && s.name != "BLOCKS" && s.name != "ENTITIES" &&
             s.name != "OBJECTS") {
             db_->setKeptSection(s.name, toValues(s.tags, db_.get(), diagnostics_));
-            // The binary modeler data of newer versions has no place in the version written:
-            // the user learns before saving that those bodies would be lost.
-            if (s.name == section::kAcDsData && !s.tags.empty())
+            // Binary modeler bodies are written back only in a version that carries them: the
+            // user learns when opening that the drawing will be saved in that version.
+            if (s.name == section::kAcDsData && !liveModelerData(*db_).empty())
                 warn(s.line,
                      "die Körper von 3D-Volumenkörpern und Flächen im Abschnitt ACDSDATA "
-                     "(binär, ab AutoCAD 2013) werden beim Sichern nicht mitgeschrieben; "
-                     "diese Objekte werden ohne Geometrie gesichert");
+                     "(binär, ab AutoCAD 2013) werden unverändert mitgeschrieben; die Zeichnung "
+                     "wird dazu als AutoCAD 2013 gesichert");
         }
     return std::move(db_);
 }

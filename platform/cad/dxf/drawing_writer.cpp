@@ -7,6 +7,7 @@
 #include "platform/cad/core/polyline.h"
 #include "platform/cad/dxf/drawing_io.h"
 #include "platform/cad/dxf/group_codes.h"
+#include "platform/cad/dxf/modeler_data.h"
 #include "platform/cad/dxf/value_tags.h"
 
 namespace cad::dxf {
@@ -52,7 +53,7 @@ class StreamSink final : public TagSink {
 
 class Writer {
   public:
-    explicit Writer(const AcDbDatabase& db) : db_(db) {
+    explicit Writer(const AcDbDatabase& db) : db_(db), modelerData_(liveModelerData(db)) {
         for (const AcDbObjectId& id : db.allObjectIds())
             nextHandle_ = std::max(nextHandle_, id.handle().value() + 1);
         // Handles kept inside objects (vertices, block begin and end) count as well.
@@ -72,6 +73,10 @@ class Writer {
 
     // Writes the whole file into `sink`, one object at a time.
     void write(TagSink& sink);
+    // $ACADVER of the file: binary modeler bodies need a version that carries them.
+    std::string_view version() const {
+        return modelerData_.empty() ? kWriteVersion : kModelerDataVersion;
+    }
 
   private:
     void bump(AcDbHandle h) { nextHandle_ = std::max(nextHandle_, h.value() + 1); }
@@ -112,6 +117,8 @@ class Writer {
     // Layers and applications named by objects but missing from their tables: written with new
     // handles so that the file is complete.
     std::vector<std::string> missingLayers_, missingApps_;
+    // The ACDSDATA section to write: the bodies of entities still in the drawing.
+    TypedValueList modelerData_;
 };
 
 void Writer::collectMissingNames() {
@@ -244,7 +251,7 @@ Header Writer::header(std::uint64_t handSeed) const {
         appendTags(v.values, tags);
         header.set(v.name, std::move(tags));
     }
-    header.setAcadVer(kWriteVersion);
+    header.setAcadVer(version());
     header.setDwgCodePage("ANSI_1252");
     if (!header.find("$INSUNITS"))
         header.setInsUnits(6);
@@ -377,8 +384,8 @@ void Writer::write(TagSink& sink) {
     sink_ = &sink;
     collectMissingNames();
     sink.header(header(nextHandle_ + countNewHandles()));
-    // Sections kept as read: the classes, and a thumbnail after the objects. The binary modeler
-    // data of newer versions has no place in the version written.
+    // Sections kept as read: the classes, the binary modeler data of newer versions (without
+    // the bodies of erased entities) and a thumbnail after the objects.
     auto kept = [&](const std::string& name) {
         bool found = false;
         for (const AcDbHeaderVariable& k : db_.keptSections())
@@ -403,6 +410,12 @@ void Writer::write(TagSink& sink) {
     section("BLOCKS", &Writer::writeBlocks);
     section("ENTITIES", &Writer::writeEntities);
     section("OBJECTS", &Writer::writeObjects);
+    if (!modelerData_.empty()) {
+        sink.beginSection(section::kAcDsData);
+        appendTags(modelerData_, out_);
+        flush();
+        sink.endSection();
+    }
     if (kept("THUMBNAILIMAGE"))
         sink.endSection();
 }
@@ -416,9 +429,10 @@ DxfFile drawingToFile(const AcDbDatabase& db) {
 }
 
 WriteResult saveDrawing(const AcDbDatabase& db, const std::filesystem::path& path) {
-    DxfFileStream stream(path, Encoding::Cp1252);
+    Writer writer(db);
+    DxfFileStream stream(path, encodingFor(writer.version(), "ANSI_1252"));
     StreamSink sink(stream);
-    Writer(db).write(sink);
+    writer.write(sink);
     return stream.finish();
 }
 

@@ -13,6 +13,8 @@ Run with /usr/bin/python3:
   ezdxf_tool.py kinds              the sample kinds
   ezdxf_tool.py compare A.dxf B.dxf  entities, Xdata, dictionaries and Xrecords of B equal A's
                                    (by handle, defaults filled in, numbers to 1e-9)
+  ezdxf_tool.py bodies FILE.dxf    the modeler bodies (3DSOLID, REGION ...) of model space by
+                                   handle, as ezdxf reads them (SAB as hex, SAT lines)
   ezdxf_tool.py world-faces FILE.dxf  every 3DFACE of model space with its corners in world
                                    coordinates, block references resolved by ezdxf
 
@@ -121,6 +123,17 @@ def add_circles(doc, msp):
     msp.add_line((0, 0, 0), (1e-7, 123456789.123, -0.1))
 
 
+def add_solids(doc, msp):
+    # Bodies as binary modeler data (ACDSDATA section); the bytes are opaque to every reader
+    # but the modeler, so any bytes do.
+    for size, layer in ((783, "0"), (40, "Körper")):
+        solid = msp.add_3dsolid(dxfattribs={"layer": layer})
+        solid.sab = b"ACIS BinaryFile" + bytes((i * 7 + size) % 256 for i in range(size))
+
+
+# Kinds that "mixed" leaves out: they change the version other programs write the file in.
+NOT_MIXED = {"solids"}
+
 KINDS = {
     "faces": (add_faces, "R12"),
     "polylines": (add_polylines, "R12"),
@@ -130,6 +143,7 @@ KINDS = {
     "dictionaries": (add_dictionaries, "R2000"),
     "texts": (add_texts, "R12"),
     "curves": (add_circles, "R12"),
+    "solids": (add_solids, "R2013"),
 }
 
 
@@ -138,7 +152,7 @@ def make_sample(kind, out, version, binary=False):
         return fail(f"unknown version {version}", 2)
     doc = new_doc(version)
     msp = doc.modelspace()
-    wanted = list(KINDS) if kind == "mixed" else [kind]
+    wanted = [k for k in KINDS if k not in NOT_MIXED] if kind == "mixed" else [kind]
     for name in wanted:
         if name not in KINDS:
             return fail(f"unknown kind {name}", 2)
@@ -346,6 +360,18 @@ def compare(path_a, path_b):
     return 1 if problems else 0
 
 
+def bodies(path):
+    """The modeler bodies of model space by handle: SAB bytes as hex, SAT as its lines."""
+    doc = ezdxf.readfile(path)
+    result = {}
+    for e in doc.modelspace():
+        if e.dxftype() in ("3DSOLID", "REGION", "BODY", "SURFACE"):
+            data = e.acis_data
+            result[e.dxf.handle] = data.hex() if isinstance(data, (bytes, bytearray)) else list(data)
+    print(json.dumps(result, sort_keys=True))
+    return 0
+
+
 def world_faces(path):
     doc, _ = recover.readfile(path)
     def faces(entities, out):
@@ -373,9 +399,9 @@ def main(argv):
         return compare(argv[2], argv[3])
     if len(argv) == 3 and argv[1] == "world-faces":
         return world_faces(argv[2])
-    if len(argv) == 3 and argv[1] in ("audit", "read-audit", "dump", "tags"):
+    if len(argv) == 3 and argv[1] in ("audit", "read-audit", "dump", "tags", "bodies"):
         return {"audit": audit, "read-audit": read_audit, "dump": dump,
-                "tags": tags}[argv[1]](argv[2])
+                "tags": tags, "bodies": bodies}[argv[1]](argv[2])
     print(__doc__, file=sys.stderr)
     return 2
 

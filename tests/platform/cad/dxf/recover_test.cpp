@@ -558,31 +558,151 @@ std::vector<std::vector<cad::dxf::Tag>> groupsOf(const std::filesystem::path& fi
     return out;
 }
 
-// Bodies kept as binary data in ACDSDATA (newer versions) cannot be written in the version the
-// host saves: opening such a drawing says so; a drawing without them opens without a word.
-TEST(ModelerData, OpeningADrawingWithBinaryBodiesSaysTheyAreNotSaved) {
+// Bodies kept as binary modeler data in ACDSDATA (AutoCAD 2013 on): one record per body names
+// its entity (320) and holds the bytes (94, 310).
+Lines modelerDataSection(const Lines& records) {
+    Lines l = {
+        "0",        "SECTION",    "2",          "ACDSDATA", "70", "2", "71",
+        "2",        "0",          "ACDSSCHEMA", "90",       "0",  "1", "AcDb3DSolid_ASM_Data",
+        "2",        "AcDbDs::ID", "280",        "10",       "91", "8", "2",
+        "ASM_Data", "280",        "15",         "91",       "0"};
+    l.insert(l.end(), records.begin(), records.end());
+    l.insert(l.end(), {"0", "ENDSEC"});
+    return l;
+}
+
+Lines bodyRecord(const char* handle, const char* bytes) {
+    return {"0",   "ACDSRECORD", "90",  "1",
+            "2",   "AcDbDs::ID", "280", "10",
+            "320", handle,       "2",   "ASM_Data",
+            "280", "15",         "94",  std::to_string(std::string_view(bytes).size() / 2),
+            "310", bytes};
+}
+
+Lines solid(const char* handle) {
+    return {"0",   "3DSOLID",
+            "5",   handle,
+            "100", "AcDbEntity",
+            "8",   "0",
+            "100", "AcDbModelerGeometry",
+            "290", "1",
+            "2",   "{0abfdbc8-4fc4-44af-abaa-db494e3f3389}",
+            "100", "AcDb3dSolid"};
+}
+
+std::string drawingWithBodies(const Lines& records) {
     Parts parts;
-    parts.version = "AC1027";
-    parts.entities = {"0",          "3DSOLID", "5",   "A2",         "100",
-                      "AcDbEntity", "8",       "0",   "100",        "AcDbModelerGeometry",
-                      "290",        "1",       "100", "AcDb3dSolid"};
+    parts.version = "AC1032";
+    parts.entities = solid("A2");
+    const Lines second = solid("A3");
+    parts.entities.insert(parts.entities.end(), second.begin(), second.end());
     std::string text = drawing(parts);
-    const std::string plain = drawing(Parts{});
     const std::size_t eof = text.rfind("0\nEOF");
-    ASSERT_NE(eof, std::string::npos);
-    text.insert(eof, "0\nSECTION\n2\nACDSDATA\n70\n2\n71\n6\n0\nENDSEC\n");
+    text.insert(eof, dxftest::joinLines(modelerDataSection(records)));
+    return text;
+}
+
+// The values of `code` in the ACDSRECORD groups of a saved file, record by record.
+std::vector<std::vector<std::string>> recordValues(const std::filesystem::path& file, int code) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& record : groupsOf(file, "ACDSDATA", "ACDSRECORD")) {
+        out.emplace_back();
+        for (const cad::dxf::Tag& t : record)
+            if (t.code() == code)
+                out.back().push_back(t.valueText());
+    }
+    return out;
+}
+
+// Such a drawing is written back with its bodies, in the first version whose files carry them;
+// bodies of erased entities go, and without bodies the drawing is written as usual.
+TEST(ModelerData, BinaryBodiesAreWrittenBackInAVersionThatCarriesThem) {
+    const std::string text = drawingWithBodies([] {
+        Lines l = bodyRecord("A2", "414349532042696E61727946696C6500FF10");
+        const Lines b = bodyRecord("A3", "0102030405");
+        const Lines gone = bodyRecord("FF", "0A0B");  // names no entity of the file
+        l.insert(l.end(), b.begin(), b.end());
+        l.insert(l.end(), gone.begin(), gone.end());
+        return l;
+    }());
     const cad::dxf::LoadResult opened = cad::dxf::openDrawingFromText(text);
     ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
-    EXPECT_FALSE(opened.recovered);
+    EXPECT_FALSE(opened.recovered) << dxftest::describe(opened.diagnostics);
     const auto lines = cad::dxf::auditLines(opened, "koerper.dxf");
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u) << dxftest::describe(opened.diagnostics);
     EXPECT_EQ(lines.front().rfind("\nDXF-Warnung in Zeile ", 0), 0u) << lines.front();
     EXPECT_NE(lines.front().find("im Abschnitt ACDSDATA"), std::string::npos) << lines.front();
-    EXPECT_NE(lines.front().find("ohne Geometrie gesichert"), std::string::npos) << lines.front();
+    EXPECT_NE(lines.front().find("als AutoCAD 2013 gesichert"), std::string::npos) << lines.front();
 
-    const cad::dxf::LoadResult without = cad::dxf::openDrawingFromText(plain);
-    ASSERT_TRUE(without.ok());
-    EXPECT_TRUE(cad::dxf::auditLines(without, "leer.dxf").empty());
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "koerper.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, saved).ok);
+    const cad::dxf::LoadResult again = cad::dxf::loadDrawing(saved);
+    ASSERT_TRUE(again.ok()) << again.errorMessage();
+    EXPECT_EQ(again.db->headerVariable("$ACADVER")->front(), cad::TypedValue::text(1, "AC1027"));
+    using Values = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(recordValues(saved, 320), (Values{{"A2"}, {"A3"}}));
+    EXPECT_EQ(recordValues(saved, 310),
+              (Values{{"414349532042696E61727946696C6500FF10"}, {"0102030405"}}));
+    EXPECT_EQ(recordValues(saved, 94), (Values{{"18"}, {"5"}}));
+    const auto second = dir / "zweimal.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*again.db, second).ok);
+    EXPECT_EQ(dxftest::readBytes(saved), dxftest::readBytes(second));
+
+    // An erased solid takes its body along; with the last one the section goes.
+    AcDbDatabase& db = *again.db;
+    const auto erase = [&](std::uint64_t handle) {
+        AcDbObject* o = nullptr;
+        ASSERT_EQ(db.openObject(o, db.getObjectId(AcDbHandle(handle)), AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(o->erase(), Acad::eOk);
+        o->close();
+    };
+    erase(0xA3);
+    const auto one = dir / "einer.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(db, one).ok);
+    EXPECT_EQ(recordValues(one, 320), (Values{{"A2"}}));
+    erase(0xA2);
+    const auto none = dir / "keiner.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(db, none).ok);
+    const cad::dxf::ReadResult plain = cad::dxf::readDxfFile(none);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain.file->acadVer(), "AC1015");
+    EXPECT_EQ(plain.file->find("ACDSDATA"), nullptr);
+
+    // A section with schemas only, or only with records of entities not in the file, says
+    // nothing and is not written.
+    const cad::dxf::LoadResult empty =
+        cad::dxf::openDrawingFromText(drawingWithBodies(bodyRecord("FF", "0A0B")));
+    ASSERT_TRUE(empty.ok()) << dxftest::describe(empty.diagnostics);
+    EXPECT_TRUE(cad::dxf::auditLines(empty, "leer.dxf").empty());
+    const auto without = dir / "ohne.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*empty.db, without).ok);
+    EXPECT_EQ(cad::dxf::readDxfFile(without).file->acadVer(), "AC1015");
+
+    HELIARIS_REQUIRE_EZDXF();
+    const dxftest::ToolRun read = dxftest::runTool({"read-audit", saved.string()});
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+}
+
+// ezdxf finds in our file the bodies it wrote.
+TEST(ModelerData, EzdxfReadsTheBodiesBack) {
+    HELIARIS_REQUIRE_EZDXF();
+    dxftest::ScratchDir dir;
+    const auto in = dir / "ezdxf.dxf", out = dir / "ours.dxf";
+    const dxftest::ToolRun made =
+        dxftest::runTool({"make-sample", "solids", in.string(), "--version", "R2018"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const cad::dxf::LoadResult opened = cad::dxf::openDrawing(in);
+    ASSERT_TRUE(opened.ok()) << opened.errorMessage();
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, out).ok);
+    const dxftest::ToolRun before = dxftest::runTool({"bodies", in.string()});
+    const dxftest::ToolRun after = dxftest::runTool({"bodies", out.string()});
+    ASSERT_EQ(before.exitCode, 0) << before.output;
+    ASSERT_NE(before.output.find("414349532042696e61727946696c65"), std::string::npos)
+        << before.output;
+    EXPECT_EQ(after.output, before.output);
+    const dxftest::ToolRun read = dxftest::runTool({"read-audit", out.string()});
+    EXPECT_EQ(read.exitCode, 0) << read.output;
 }
 
 // What the host does not model is written back in the form it was read: attributes with their
