@@ -253,6 +253,38 @@ Case duplicateHandle() {
     return c;
 }
 
+// R2000-form splines in a file that says R12, all under one handle (as one vector program
+// exports them): each keeps its own degree and control points under a handle of its own.
+Lines splineWithHandle43(const char* x) {
+    return {"0",  "SPLINE", "5",  "43", "8",  "0",  "100", "AcDbEntity", "100", "AcDbSpline", "70",
+            "8",  "71",     "3",  "72", "8",  "73", "4",   "74",         "0",   "40",         "0",
+            "40", "0",      "40", "0",  "40", "0",  "40",  "1",          "40",  "1",          "40",
+            "1",  "40",     "1",  "10", x,    "20", "0",   "30",         "0",   "10",         "1",
+            "20", "2",      "30", "0",  "10", "2",  "20",  "2",          "30",  "0",          "10",
+            "3",  "20",     "0",  "30", "0"};
+}
+
+Case splinesSharingAHandle() {
+    Case c{"splines of an R12 file under one handle", {}, true, "Handle 43 von Objekt SPLINE"};
+    c.parts.version = "AC1009";
+    c.parts.entities = splineWithHandle43("-1");
+    const Lines second = splineWithHandle43("-2");
+    c.parts.entities.insert(c.parts.entities.end(), second.begin(), second.end());
+    return c;
+}
+
+Case insertWithZeroZScale() {
+    // 2D programs write a Z scale of 0 for "no Z"; CAD programs read it as 1 and say so.
+    Case c{"an insert with a Z scale of 0", {}, true, "Gruppencode 43 erwartet einen Maßstab"};
+    c.parts.blocks = {"0", "BLOCK", "5",  "20", "8",      "0", "2",    "Tuer", "70",   "0", "10",
+                      "0", "20",    "0",  "30", "0",      "3", "Tuer", "0",    "LINE", "5", "21",
+                      "8", "0",     "10", "0",  "20",     "0", "30",   "0",    "11",   "1", "21",
+                      "2", "31",    "0",  "0",  "ENDBLK", "5", "22",   "8",    "0"};
+    c.parts.entities = {"0",  "INSERT", "5",  "60", "8",  "0", "2",  "Tuer", "10", "1",
+                        "20", "2",      "30", "0",  "41", "2", "42", "2",    "43", "0"};
+    return c;
+}
+
 Case insertOfUndefinedBlock() {
     Case c{"insert of an undefined block", {}, true, "Block Tor ist nicht definiert"};
     c.parts.entities = {"0",   "INSERT", "5", "60", "8", "0",  "2",
@@ -538,8 +570,9 @@ INSTANTIATE_TEST_SUITE_P(
                       duplicateHandle, insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
                       layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates,
                       repeatedCodesInsideAnEntity, insertWithoutBlockName, xdataWithoutApplication,
-                      recordsInATableOfAnotherName, controlCharactersInText,
-                      numbersThatAreNotFinite, unknownKindWithProxyGraphics, tableWithTwoNames));
+                      recordsInATableOfAnotherName, controlCharactersInText, splinesSharingAHandle,
+                      insertWithZeroZScale, numbersThatAreNotFinite, unknownKindWithProxyGraphics,
+                      tableWithTwoNames));
 
 }  // namespace
 
@@ -556,6 +589,33 @@ std::vector<std::vector<cad::dxf::Tag>> groupsOf(const std::filesystem::path& fi
         if (g.type() == type)
             out.emplace_back(g.begin(), g.end());
     return out;
+}
+
+// Entities that shared a handle keep their own data, in their order, under handles of their own.
+TEST(KeptForms, EntitiesSharingAHandleKeepTheirOwnData) {
+    const cad::dxf::LoadResult opened =
+        cad::dxf::openDrawingFromText(drawing(splinesSharingAHandle().parts));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "splines.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, saved).ok);
+    const auto splines = groupsOf(saved, "ENTITIES", "SPLINE");
+    ASSERT_EQ(splines.size(), 2u);
+    std::vector<std::string> handles, firstX, degrees;
+    for (const auto& tags : splines)
+        for (const cad::dxf::Tag& t : tags) {
+            if (t.code() == 5)
+                handles.push_back(t.valueText());
+            if (t.code() == 71)
+                degrees.push_back(t.valueText());
+            if (t.code() == 10 && firstX.size() < handles.size())
+                firstX.push_back(t.valueText());
+        }
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_EQ(handles.front(), "43");
+    EXPECT_NE(handles.back(), "43");
+    EXPECT_EQ(firstX, (std::vector<std::string>{"-1.0", "-2.0"}));
+    EXPECT_EQ(degrees, (std::vector<std::string>{"3", "3"}));
 }
 
 // Bodies kept as binary modeler data in ACDSDATA (AutoCAD 2013 on): one record per body names
