@@ -8,7 +8,9 @@
 //   counters: s_run and s_run_cpu (wall and CPU time of the run), us_per_surface_step and
 //   us_cpu_per_surface_step, peak_rss_mb, regions (balance regions written), cells (the convex
 //   cells they were made of), steps, splits (cells cut), shortcuts (cells decided without
-//   cutting), share_shadow / share_regions (of the run time); and for a smaller run (4 houses,
+//   cutting), share_shadow / share_regions / share_finish (of the run time: casting the
+//   shadows, the steps' work on the cells, making the regions at each surface's end),
+//   rings_per_step (shadow polygons cast on a surface per step); and for a smaller run (4 houses,
 //   day interval 28) made both ways, by the cells and by the region engine splitting every
 //   region, the largest relative difference of the area-weighted sums per surface
 //   (max_rel_diff) with the number of engine failures of the reference (failures_exhaustive:
@@ -131,6 +133,9 @@ void balanceWithCounters(benchmark::State& state, const AcDbObjectIdArray& faces
         state.counters["shortcuts"] = static_cast<double>(stats.shortcuts);
         state.counters["share_shadow"] = stats.shadowSeconds / seconds;
         state.counters["share_regions"] = stats.regionSeconds / seconds;
+        state.counters["share_finish"] = stats.finishSeconds / seconds;
+        state.counters["rings_per_step"] =
+            static_cast<double>(stats.rings) / static_cast<double>(stats.steps);
         state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         state.counters["threads"] = static_cast<double>(stats.threads);
     }

@@ -247,8 +247,10 @@ bool CBilanzierung::Bilanzieren(const AcDbObjectIdArray& selection,
             stats.shortcuts += c.shortcuts;
             stats.failures += c.failures;
             stats.cells += c.cells;
+            stats.rings += c.rings;
             stats.shadowSeconds += c.shadowSeconds;
             stats.regionSeconds += c.regionSeconds;
+            stats.finishSeconds += c.finishSeconds;
             if (in.hasRegion)
                 balanceDays = outcome.balanceDays;
             maxima.Sonne = std::max(maxima.Sonne, outcome.possibleSunshine);

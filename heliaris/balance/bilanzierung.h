@@ -23,8 +23,10 @@ struct BilanzStatistik {
     long shortcuts = 0;        // cells decided wholly lit or wholly shaded without cutting
     long cells = 0;            // convex cells the regions were made of
     long failures = 0;         // region engine failures (a shadow then counts as not there)
+    long rings = 0;            // shadow polygons cast on the surfaces over all steps
     double shadowSeconds = 0;  // lit parts of the steps
     double regionSeconds = 0;  // splitting and updating the balance regions
+    double finishSeconds = 0;  // making the regions at the end of each surface
     int threads = 0;           // threads that computed the surfaces
 };
 

@@ -104,10 +104,11 @@ std::string encodeOutcome(std::size_t index, const SurfaceOutcome& o) {
     w.u64(static_cast<std::uint64_t>(o.balanceDays));
     w.u64(o.stopped ? 1 : 0);
     const SurfaceCounters& c = o.counters;
-    for (const long v : {c.steps, c.splits, c.shortcuts, c.failures, c.cells})
+    for (const long v : {c.steps, c.splits, c.shortcuts, c.failures, c.cells, c.rings})
         w.u64(static_cast<std::uint64_t>(v));
     w.f64(c.shadowSeconds);
     w.f64(c.regionSeconds);
+    w.f64(c.finishSeconds);
     w.u64(o.pieces.size());
     for (const BalancePiece& p : o.pieces) {
         w.f64(p.area);
@@ -147,13 +148,14 @@ std::optional<DecodedOutcome> decodeOutcome(const std::string& bytes) {
     o.balanceDays = static_cast<int>(days);
     o.stopped = stopped != 0;
     SurfaceCounters& c = o.counters;
-    for (long* v : {&c.steps, &c.splits, &c.shortcuts, &c.failures, &c.cells}) {
+    for (long* v : {&c.steps, &c.splits, &c.shortcuts, &c.failures, &c.cells, &c.rings}) {
         std::uint64_t n = 0;
         if (!r.u64(n))
             return std::nullopt;
         *v = static_cast<long>(n);
     }
-    if (!r.f64(c.shadowSeconds) || !r.f64(c.regionSeconds) || !r.count(pieces, 8 * 23))
+    if (!r.f64(c.shadowSeconds) || !r.f64(c.regionSeconds) || !r.f64(c.finishSeconds) ||
+        !r.count(pieces, 8 * 23))
         return std::nullopt;
     o.pieces.resize(pieces);
     for (BalancePiece& p : o.pieces) {

@@ -92,6 +92,7 @@ struct Stepper {
             shading.shadowRings(sample.sun, rings);
             c.shadowSeconds +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            c.rings += static_cast<long>(rings.size());
             if (poll())
                 return;
         }
@@ -215,8 +216,11 @@ SurfaceOutcome computeSurface(const BalanceInputs& run, const SurfaceInput& surf
     }
     out.balanceDays = run.snapshot() ? 0 : days;
     // With a tolerance the regions are made now, from the cells and the steps that crossed them.
+    const auto t0 = std::chrono::steady_clock::now();
     if (!out.stopped && regions.finish([&stepper] { return stepper.poll(); }))
         out.pieces = regions.pieces();
+    out.counters.finishSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     out.counters.splits = regions.splits();
     out.counters.shortcuts = regions.shortcuts();
     out.counters.failures = regions.failures();

@@ -51,7 +51,9 @@ struct SurfaceCounters {
     long shortcuts = 0;  // cells decided without cutting
     long failures = 0;   // region engine failures
     long cells = 0;      // convex cells the regions were made of
-    double shadowSeconds = 0, regionSeconds = 0;
+    long rings = 0;      // shadow polygons cast on the surface, summed over the steps
+    // Casting the shadows, the steps' work on the cells, making the regions at the end.
+    double shadowSeconds = 0, regionSeconds = 0, finishSeconds = 0;
 };
 
 // What a surface's computation gives back: its balance regions and sums.

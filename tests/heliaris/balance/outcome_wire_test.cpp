@@ -26,7 +26,9 @@ SurfaceOutcome sample() {
     o.balanceDays = 365;
     o.counters.steps = 123456789012;
     o.counters.cells = 7;
+    o.counters.rings = 40;
     o.counters.shadowSeconds = 0.25;
+    o.counters.finishSeconds = 0.125;
     BalancePiece p;
     cad::Polygon2d square{{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{{0.5, 0.5}, {0.5, 1.5}, {1.5, 1.5}}}};
     p.region = cad::PlanarRegion(plane, {square});
@@ -53,6 +55,8 @@ TEST(OutcomeWire, WhatIsSentIsWhatWasComputedToTheBit) {
     EXPECT_EQ(r.balanceDays, 365);
     EXPECT_EQ(r.counters.steps, o.counters.steps);
     EXPECT_EQ(r.counters.cells, 7);
+    EXPECT_EQ(r.counters.rings, 40);
+    EXPECT_EQ(r.counters.finishSeconds, 0.125);
     ASSERT_EQ(r.pieces.size(), 2u);
     const BalancePiece& a = r.pieces[0];
     const BalancePiece& b = o.pieces[0];
