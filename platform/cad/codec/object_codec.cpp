@@ -1,6 +1,8 @@
 #include "object_codec.h"
 
 #include <initializer_list>
+#include <set>
+#include <string>
 
 #include "kind_codec.h"
 #include "platform/cad/core/polyline.h"
@@ -47,6 +49,29 @@ void replayUnmodelled(const AcDbObject& o, Out& out, std::string_view skip) {
             continue;
         }
         if (current.empty() || open)
+            out.item(v);
+    }
+}
+
+// Subclasses the kind does not know (a newer version's, a writer's own) follow its data as they
+// were read, with their markers: the kind writes only those it knows.
+void appendUnwrittenSubclasses(const AcDbObject& o, const TypedValueList& list, std::size_t start,
+                               Out& out) {
+    std::set<std::string, std::less<>> written;
+    for (std::size_t i = start; i < list.size(); ++i)
+        if (list[i].code == 100 && list[i].asText())
+            written.insert(*list[i].asText());
+    std::string_view current;
+    bool open = false;
+    for (const TypedValue& v : o.unmodelled()) {
+        if (v.code == 100 && v.asText()) {
+            current = *v.asText();
+            open = !current.empty() && !written.count(current);
+            if (open)
+                out.item(v);
+            continue;
+        }
+        if (open)
             out.item(v);
     }
 }
@@ -177,11 +202,13 @@ std::unique_ptr<AcDbObject> create(std::string_view type, const TypedValueList& 
 
 void encode(const AcDbObject& object, TypedValueList& list) {
     Out out(list);
+    const std::size_t start = list.size();
     const auto* entity = AcDbEntity::cast(&object);
     if (entity)
         encodeEntityCommon(*entity, out);
     if (const KindCodec* c = codecFor(object)) {
         c->encode(object, out);
+        appendUnwrittenSubclasses(object, list, start, out);
         return;
     }
     if (entity && replayWithMarkers(object, dxfTypeOf(object), out))

@@ -1,5 +1,7 @@
 // A DXF file into the database.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/cad/codec/object_codec.h"
 #include "platform/cad/core/blockref.h"
@@ -340,7 +342,9 @@ void Reader::readTables(const Section& section) {
                          "Eintrag übergangen");
             continue;
         }
-        if (table->has(rec->getName())) {
+        // A viewport configuration lists one entry per tiled viewport under one name: the one
+        // table whose names repeat, and every entry is kept.
+        if (table->has(rec->getName()) && table->tableName() != "VPORT") {
             repairOrFail(g.line(),
                          "Name " + rec->getName() + " kommt in Tabelle " + table->tableName() +
                              " zweimal vor",
@@ -725,10 +729,20 @@ std::string LoadResult::errorMessage() const {
 }
 
 std::vector<std::string> LoadResult::auditReport() const {
-    std::vector<std::string> out;
+    // In the order of the file, whichever layer of the reader made the repair; repairs of the
+    // drawing as a whole (no line) come last.
+    std::vector<const Diagnostic*> repairs;
     for (const Diagnostic& d : diagnostics)
         if (d.severity == Severity::Repaired)
-            out.push_back(d.message());
+            repairs.push_back(&d);
+    const auto key = [](const Diagnostic* d) {
+        return d->line == 0 ? std::numeric_limits<std::uint32_t>::max() : d->line;
+    };
+    std::stable_sort(repairs.begin(), repairs.end(),
+                     [&](const Diagnostic* a, const Diagnostic* b) { return key(a) < key(b); });
+    std::vector<std::string> out;
+    for (const Diagnostic* d : repairs)
+        out.push_back(d->message());
     return out;
 }
 

@@ -228,7 +228,8 @@ Case noEntitiesSection() {
 }
 
 Case viewportNameTwice() {
-    Case c{"tiled viewports: one name twice", {}, true, "zweimal"};
+    // The normal form of tiled viewports: one entry per viewport, all under one name.
+    Case c{"tiled viewports: one name twice", {}, false, ""};
     const Lines vport = {"0",   "VPORT",
                          "330", "8",
                          "100", "AcDbSymbolTableRecord",
@@ -241,6 +242,26 @@ Case viewportNameTwice() {
         v.insert(v.begin() + 2, {"5", handle});
         c.parts.tables.insert(c.parts.tables.end(), v.begin(), v.end());
     }
+    c.parts.tables.insert(c.parts.tables.end(), {"0", "ENDTAB"});
+    c.parts.entities = kLine;
+    return c;
+}
+
+Case linetypeNameTwice() {
+    Case c{"a linetype name twice", {}, true, "Name STRICH kommt in Tabelle LTYPE zweimal vor"};
+    c.parts.tables = {"0", "TABLE", "2", "LTYPE", "5", "5", "70", "2"};
+    for (const char* handle : {"31", "32"})
+        c.parts.tables.insert(c.parts.tables.end(), {"0",   "LTYPE",
+                                                     "5",   handle,
+                                                     "330", "5",
+                                                     "100", "AcDbSymbolTableRecord",
+                                                     "100", "AcDbLinetypeTableRecord",
+                                                     "2",   "STRICH",
+                                                     "70",  "0",
+                                                     "3",   "",
+                                                     "72",  "65",
+                                                     "73",  "0",
+                                                     "40",  "0"});
     c.parts.tables.insert(c.parts.tables.end(), {"0", "ENDTAB"});
     c.parts.entities = kLine;
     return c;
@@ -282,6 +303,18 @@ Case insertWithZeroZScale() {
                       "2", "31",    "0",  "0",  "ENDBLK", "5", "22",   "8",    "0"};
     c.parts.entities = {"0",  "INSERT", "5",  "60", "8",  "0", "2",  "Tuer", "10", "1",
                         "20", "2",      "30", "0",  "41", "2", "42", "2",    "43", "0"};
+    return c;
+}
+
+Case subclassOfAnotherProgram() {
+    // A subclass the host does not know follows the kind's own data, as newer versions and
+    // other programs write them.
+    Case c{"a subclass the host does not know", {}, false, ""};
+    c.parts.entities = {"0",  "LINE",  "5",   "A1",       "100", "AcDbEntity",
+                        "8",  "0",     "100", "AcDbLine", "10",  "0",
+                        "20", "0",     "30",  "0",        "11",  "1",
+                        "21", "1",     "31",  "0",        "100", "AcDbMeinProgramm",
+                        "1",  "Notiz", "90",  "7"};
     return c;
 }
 
@@ -567,7 +600,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(insertWithAttributes, hatchWithBoundaryObject, layoutWithoutOwner,
                       textStyleNameForHandle, danglingDictionaryEntry, shapeStyleWithoutName,
                       entitiesNamingMissingOwner, noEntitiesSection, viewportNameTwice,
-                      duplicateHandle, insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
+                      linetypeNameTwice, subclassOfAnotherProgram, duplicateHandle,
+                      insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
                       layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates,
                       repeatedCodesInsideAnEntity, insertWithoutBlockName, xdataWithoutApplication,
                       recordsInATableOfAnotherName, controlCharactersInText, splinesSharingAHandle,
@@ -589,6 +623,67 @@ std::vector<std::vector<cad::dxf::Tag>> groupsOf(const std::filesystem::path& fi
         if (g.type() == type)
             out.emplace_back(g.begin(), g.end());
     return out;
+}
+
+// The audit lists the repairs in the order of the file, those without a line last.
+TEST(Audit, RepairsInTheOrderOfTheFile) {
+    // A lineweight that is no number in a layer and a Boolean of 2 in OBJECTS (found while the
+    // tags are read), between them a circle of radius 0 in a block (found when the drawing is
+    // made of them), and no ENTITIES (found at the end).
+    Parts parts = boolOfTwo().parts;
+    parts.entities.clear();
+    parts.withEntities = false;
+    parts.tables = {"0", "TABLE",      "2",   "LAYER", "70", "1",     "0",  "LAYER",
+                    "5", "40",         "2",   "Wand",  "70", "0",     "62", "1",
+                    "6", "Continuous", "370", "x",     "0",  "ENDTAB"};
+    parts.blocks = {"0",  "BLOCK", "5",  "20",     "8",  "0",  "2",  "Tuer", "70", "0",
+                    "10", "0",     "20", "0",      "30", "0",  "3",  "Tuer", "0",  "CIRCLE",
+                    "5",  "21",    "8",  "0",      "10", "0",  "20", "0",    "30", "0",
+                    "40", "0",     "0",  "ENDBLK", "5",  "22", "8",  "0"};
+    const cad::dxf::LoadResult opened = cad::dxf::openDrawingFromText(drawing(parts));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    const std::vector<std::string> report = opened.auditReport();
+    ASSERT_EQ(report.size(), 4u) << dxftest::describe(opened.diagnostics);
+    std::vector<unsigned long> lines;
+    for (std::size_t i = 0; i + 1 < report.size(); ++i) {
+        const std::size_t at = report[i].find("in Zeile ");
+        ASSERT_NE(at, std::string::npos) << report[i];
+        lines.push_back(std::stoul(report[i].substr(at + 9)));
+    }
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()))
+        << dxftest::describe(opened.diagnostics);
+    EXPECT_NE(report.back().find("Abschnitt ENTITIES fehlt"), std::string::npos) << report.back();
+}
+
+// A subclass the host does not know is written back with its items.
+TEST(KeptForms, UnknownSubclassKeepsItsItems) {
+    const cad::dxf::LoadResult opened =
+        cad::dxf::openDrawingFromText(drawing(subclassOfAnotherProgram().parts));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "fremd.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, saved).ok);
+    const auto lines = groupsOf(saved, "ENTITIES", "LINE");
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<std::string> tail;
+    bool inOwn = false;
+    for (const cad::dxf::Tag& t : lines.front()) {
+        inOwn = inOwn || (t.code() == 100 && t.valueText() == "AcDbMeinProgramm");
+        if (inOwn)
+            tail.push_back(std::to_string(t.code()) + " " + t.valueText());
+    }
+    EXPECT_EQ(tail, (std::vector<std::string>{"100 AcDbMeinProgramm", "1 Notiz", "90 7"}));
+}
+
+// Every viewport of a tiled configuration is kept.
+TEST(KeptForms, TiledViewportsKeepEveryEntry) {
+    const cad::dxf::LoadResult opened =
+        cad::dxf::openDrawingFromText(drawing(viewportNameTwice().parts));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "ansichtsfenster.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, saved).ok);
+    EXPECT_EQ(groupsOf(saved, "TABLES", "VPORT").size(), 2u);
 }
 
 // Entities that shared a handle keep their own data, in their order, under handles of their own.
