@@ -43,6 +43,8 @@ class Out {
     }
     void id(int code, AcDbObjectId i) { list_.push_back(TypedValue::id(code, i)); }
     void item(const TypedValue& v) { list_.push_back(v); }
+    // Room for `count` more items.
+    void reserve(std::size_t count) { list_.reserve(list_.size() + count); }
     // Optional items: written only when they differ from the default.
     void realIf(int code, double d, double dflt) {
         if (d != dflt)

@@ -881,6 +881,7 @@ void encodeRegion(const AcDbObject& o, Out& out) {
     }
     out.marker("AcDbModelerGeometry");
     out.int16(70, 1);
+    out.reserve(cad::satLineCount(*e.body()) + 8);
     // A fixed date keeps files of the same drawing the same.
     const cad::SatWriteOptions options{"Heliaris", "Sat Jan 01 00:00:00 2000"};
     cad::writeSatLines(*e.body(), options, [&](std::string_view line) {

@@ -53,11 +53,11 @@ class StreamSink final : public TagSink {
 
 class Writer {
   public:
-    explicit Writer(const AcDbDatabase& db) : db_(db), modelerData_(liveModelerData(db)) {
-        for (const AcDbObjectId& id : db.allObjectIds())
-            nextHandle_ = std::max(nextHandle_, id.handle().value() + 1);
-        // Handles kept inside objects (vertices, block begin and end) count as well.
-        for (const AcDbObjectId& id : db.allObjectIds()) {
+    explicit Writer(const AcDbDatabase& db)
+        : db_(db), ids_(db.allObjectIds()), modelerData_(liveModelerData(db)) {
+        for (const AcDbObjectId& id : ids_) {
+            bump(id.handle());
+            // Handles kept inside objects (vertices, block begin and end) count as well.
             const AcDbObject* o = db.objectAt(id);
             if (auto* pl = AcDbHeavyPolyline::cast(o)) {
                 for (const auto& v : pl->vertexRecords())
@@ -111,6 +111,7 @@ class Writer {
     }
 
     const AcDbDatabase& db_;
+    const std::vector<AcDbObjectId> ids_;  // every object, in the order of their handles
     TagSink* sink_ = nullptr;
     std::vector<Tag> out_;  // the tags of the object being written
     std::uint64_t nextHandle_ = 1;
@@ -123,7 +124,7 @@ class Writer {
 
 void Writer::collectMissingNames() {
     std::set<std::string> layers, apps;
-    for (const AcDbObjectId& id : db_.allObjectIds()) {
+    for (const AcDbObjectId& id : ids_) {
         const AcDbObject* o = db_.objectAt(id);
         if (o->isErased())
             continue;
@@ -169,7 +170,7 @@ void Writer::writeObject(std::vector<Tag>& out, const AcDbObject& o, const std::
     out.push_back(Tag::handle(330, owner ? o.ownerId().handle().value() : 0));
     TypedValueList data;
     codec::encode(o, data);
-    appendTags(data, out);
+    appendTags(std::move(data), out);
     writeXdata(out, o);
 }
 
@@ -205,7 +206,7 @@ void Writer::writeEntity(std::vector<Tag>& out, const AcDbEntity& e) {
         out.push_back(Tag::handle(330, e.objectId().handle().value()));
         TypedValueList data;
         codec::encodeVertex(*pl, v, data);
-        appendTags(data, out);
+        appendTags(std::move(data), out);
     }
     writeSeqend(out, e, pl->seqendHandle());
 }
@@ -272,7 +273,7 @@ void Writer::writeTables() {
         out.push_back(Tag::handle(330, 0));
         TypedValueList data;
         codec::encode(*table, data);
-        appendTags(data, out);
+        appendTags(std::move(data), out);
         for (const AcDbObjectId& rid : table->recordIds()) {
             const AcDbObject* rec = db_.objectAt(rid);
             // Records keep their own kind, also in a table whose name is not a kind's.
@@ -288,7 +289,7 @@ void Writer::writeTables() {
             out.push_back(Tag::handle(330, tid.handle().value()));
             TypedValueList d;
             codec::encode(rec, d);
-            appendTags(d, out);
+            appendTags(std::move(d), out);
         };
         if (name == "LAYER")
             for (const std::string& l : missingLayers_) {
@@ -366,7 +367,7 @@ void Writer::writeObjects() {
         writeObject(out_, *root, "DICTIONARY");
         flush();
     }
-    for (const AcDbObjectId& id : db_.allObjectIds()) {
+    for (const AcDbObjectId& id : ids_) {
         const AcDbObject* o = db_.objectAt(id);
         if (o == root || o->isErased() || AcDbEntity::cast(o) || AcDbSymbolTable::cast(o) ||
             AcDbSymbolTableRecord::cast(o))

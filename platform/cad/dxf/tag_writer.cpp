@@ -1,7 +1,9 @@
 #include "platform/cad/dxf/tag_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/cad/dxf/group_codes.h"
@@ -81,8 +83,39 @@ bool TagWriter::write(std::span<const Tag> tags) {
     return true;
 }
 
+namespace {
+
+// Text every encoding writes as it stands: printable ASCII and tabs, the bulk of a drawing's
+// names and of the modeler's data. Eight bytes at a time, so that megabytes of it cost little.
+bool plainAscii(std::string_view s) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const auto plain = [](unsigned char u) { return (u >= 0x20 && u < 0x7f) || u == '\t'; };
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, s.data() + i, 8);
+        // A byte below 0x20, or above 0x7e (0x7f and up reach the high bit when 1 is added).
+        const std::uint64_t low = (x - 0x20 * ones) & ~x & highs;
+        const std::uint64_t high = ((x + ones) | x) & highs;
+        if ((low | high) != 0 && !std::all_of(s.data() + i, s.data() + i + 8, [&](char c) {
+                return plain(static_cast<unsigned char>(c));
+            }))
+            return false;
+    }
+    return std::all_of(s.data() + i, s.data() + s.size(),
+                       [&](char c) { return plain(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
 bool TagWriter::write(int code, std::string_view utf8) {
-    if (utf8.find_first_of("\r\n") != std::string_view::npos) {
+    if (plainAscii(utf8)) {
+        writeCode(code);
+        out_.append(utf8);
+        out_.append(eol_);
+        return true;
+    }
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         error_ = "Wert zu Gruppencode " + std::to_string(code) + " enthält einen Zeilenumbruch";
         return false;
     }

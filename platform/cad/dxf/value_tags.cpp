@@ -110,6 +110,17 @@ void appendTags(const TypedValueList& values, std::vector<Tag>& out) {
         appendTags(v, out);
 }
 
+void appendTags(TypedValueList&& values, std::vector<Tag>& out) {
+    for (TypedValue& v : values) {
+        std::string* s = std::get_if<std::string>(&v.value);
+        if (s && valueTypeOf(v.code) == ValueType::String)
+            out.push_back(Tag::text(v.code, std::move(*s)));
+        else
+            appendTags(v, out);
+    }
+    values.clear();
+}
+
 TypedValueList toValues(std::span<const Tag> tags, AcDbDatabase* db, Diagnostics& diagnostics,
                         bool keepFlatPoints) {
     TypedValueList out;

@@ -14,6 +14,8 @@ namespace cad::dxf {
 // Appends the tags of one value.
 void appendTags(const TypedValue& value, std::vector<Tag>& out);
 void appendTags(const TypedValueList& values, std::vector<Tag>& out);
+// The same, taking the texts of `values` instead of copying them (the list is left empty).
+void appendTags(TypedValueList&& values, std::vector<Tag>& out);
 
 // The values of a run of tags; handles become ids of `db`. A point whose y is missing is
 // reported (as an error at the tag's line) and left out. A point without z becomes a point with

@@ -1,19 +1,31 @@
 #include "sat_cipher.h"
 
+#include <array>
+
 namespace cad {
 
 namespace {
 
 constexpr std::size_t kMaxGroupLength = 255;
 
-char flip(char c) {
+constexpr char flip(char c) {
     return c == ' ' ? ' ' : static_cast<char>(159 - static_cast<unsigned char>(c));
 }
 
-bool printable(char c) {
+constexpr bool printable(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 32 && u <= 126;
 }
+
+// The cipher of every byte: printable characters flipped, all others a blank.
+constexpr std::array<char, 256> kCipher = [] {
+    std::array<char, 256> table{};
+    for (int u = 0; u < 256; ++u) {
+        const char c = static_cast<char>(u);
+        table[static_cast<std::size_t>(u)] = printable(c) ? flip(c) : ' ';
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -35,13 +47,24 @@ std::string decipherSat(std::string_view ciphered) {
 
 void satLineToDxfGroups(std::string_view line, const std::function<void(int, std::string)>& group) {
     // cipher, escaping the caret as DXF text needs
-    std::string text;
-    text.reserve(line.size() + 8);
-    for (char c : line) {
-        const char e = printable(c) ? flip(c) : ' ';
-        text.push_back(e);
-        if (e == '^')
-            text.push_back(' ');
+    std::string text(line.size(), ' ');
+    std::size_t carets = 0;
+    const char* from = line.data();
+    char* to = text.data();
+    for (std::size_t i = 0, n = line.size(); i < n; ++i) {
+        const char e = kCipher[static_cast<unsigned char>(from[i])];
+        to[i] = e;
+        carets += e == '^';
+    }
+    if (carets > 0) {
+        std::string escaped;
+        escaped.reserve(text.size() + carets);
+        for (const char e : text) {
+            escaped += e;
+            if (e == '^')
+                escaped += ' ';
+        }
+        text = std::move(escaped);
     }
     if (text.size() <= kMaxGroupLength) {
         group(1, std::move(text));

@@ -144,10 +144,19 @@ void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
             emit(text);
             const long n = static_cast<long>(loop.size());
             auto at = [&](long side, long offset) { return li.first + 5 * side + offset; };
+            // Each corner's coordinates are written twice (its side's line and its point), so
+            // they are formatted once.
+            if (loop.empty())
+                continue;
+            AcGePoint3d p1 = plane.evalPoint(loop.front());
+            std::string corner, nextCorner;
+            LineText(nextCorner).triple(p1);
             for (long s = 0; s < n; ++s) {
                 const long nextSide = (s + 1) % n, prevSide = (s + n - 1) % n;
-                const AcGePoint3d p0 = plane.evalPoint(loop[static_cast<std::size_t>(s)]);
-                const AcGePoint3d p1 = plane.evalPoint(loop[static_cast<std::size_t>(nextSide)]);
+                const AcGePoint3d p0 = p1;
+                corner.swap(nextCorner);
+                p1 = plane.evalPoint(loop[static_cast<std::size_t>(nextSide)]);
+                LineText(nextCorner).triple(p1);
                 const AcGeVector3d d = p1 - p0;
                 const double length = d.length();
                 line()
@@ -174,11 +183,11 @@ void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
                 emit(text);
                 line()
                     .head("straight-curve")
-                    .triple(p0)
+                    .word(corner)
                     .triple(length > 0.0 ? d / length : d)
                     .word("I I #");
                 emit(text);
-                line().head("point").triple(p0).word("#");
+                line().head("point").word(corner).word("#");
                 emit(text);
             }
         }
@@ -186,9 +195,22 @@ void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
     emit("End-of-ACIS-data ");
 }
 
+std::size_t satLineCount(const PlanarRegion& region) {
+    // version, product, tolerances, body, end; per polygon lump, shell, face, surface; per loop
+    // the loop and five records a side
+    std::size_t n = 5;
+    for (const Polygon2d& polygon : region.polygons()) {
+        n += 4 + 1 + 5 * polygon.outer.size();
+        for (const Loop2d& hole : polygon.holes)
+            n += 1 + 5 * hole.size();
+    }
+    return n;
+}
+
 std::vector<std::string> satLinesFromRegion(const PlanarRegion& region,
                                             const SatWriteOptions& options) {
     std::vector<std::string> lines;
+    lines.reserve(satLineCount(region));
     writeSatLines(region, options, [&](std::string_view l) { lines.emplace_back(l); });
     return lines;
 }

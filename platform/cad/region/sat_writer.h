@@ -25,5 +25,7 @@ std::vector<std::string> satLinesFromRegion(const PlanarRegion& region,
 // The same lines handed to `emit` one by one as they are made (each view valid during the call).
 void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
                    const std::function<void(std::string_view)>& emit);
+// How many lines those are.
+std::size_t satLineCount(const PlanarRegion& region);
 
 }  // namespace cad

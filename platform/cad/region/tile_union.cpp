@@ -15,6 +15,54 @@ struct PointLess {
     }
 };
 
+// A hash table from 64-bit keys to 32-bit indices, each key added once: open addressing in two
+// flat arrays, for the many small lookups of the mesh.
+class KeyIndex {
+  public:
+    static constexpr std::uint32_t kNone = 0xffffffffU;
+
+    explicit KeyIndex(std::size_t count) {
+        std::size_t capacity = 16;
+        int bits = 4;
+        while (capacity < 2 * count) {
+            capacity <<= 1;
+            ++bits;
+        }
+        keys_.resize(capacity);
+        values_.assign(capacity, kNone);
+        shift_ = 64 - bits;
+    }
+
+    // Adds key -> value; false (keeping the first value) when the key is there already.
+    bool add(std::uint64_t key, std::uint32_t value) {
+        for (std::size_t i = slot(key);; i = (i + 1) & (keys_.size() - 1)) {
+            if (values_[i] == kNone) {
+                keys_[i] = key;
+                values_[i] = value;
+                return true;
+            }
+            if (keys_[i] == key)
+                return false;
+        }
+    }
+    // The value of `key`, or kNone.
+    std::uint32_t find(std::uint64_t key) const {
+        for (std::size_t i = slot(key);; i = (i + 1) & (keys_.size() - 1)) {
+            if (values_[i] == kNone || keys_[i] == key)
+                return values_[i];
+        }
+    }
+
+  private:
+    std::size_t slot(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    }
+
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> values_;
+    int shift_ = 60;
+};
+
 std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
     return (static_cast<std::uint64_t>(from) << 32) | to;
 }
@@ -25,14 +73,21 @@ std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
 class TileCorners {
   public:
     TileCorners(const std::vector<Loop2d>& tiles, double tol) : tol_(tol) {
+        // Every corner of every tile in order, then sorted by place: the distinct points, and
+        // for each tile corner the point it is.
+        std::vector<std::pair<AcGePoint2d, std::uint32_t>> all;
         for (const Loop2d& t : tiles)
-            points_.insert(points_.end(), t.begin(), t.end());
-        std::sort(points_.begin(), points_.end(), PointLess());
-        points_.erase(std::unique(points_.begin(), points_.end(),
-                                  [](const AcGePoint2d& a, const AcGePoint2d& b) {
-                                      return a.x == b.x && a.y == b.y;
-                                  }),
-                      points_.end());
+            for (const AcGePoint2d& p : t)
+                all.emplace_back(p, static_cast<std::uint32_t>(all.size()));
+        std::sort(all.begin(), all.end(),
+                  [](const auto& a, const auto& b) { return PointLess()(a.first, b.first); });
+        pointOf_.resize(all.size());
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            if (k == 0 || all[k].first.x != all[k - 1].first.x ||
+                all[k].first.y != all[k - 1].first.y)
+                points_.push_back(all[k].first);
+            pointOf_[all[k].second] = static_cast<std::uint32_t>(points_.size() - 1);
+        }
         same_.resize(points_.size());
         for (std::size_t i = 0; i < points_.size(); ++i) {
             same_[i] = static_cast<std::uint32_t>(i);
@@ -47,32 +102,38 @@ class TileCorners {
 
     const AcGePoint2d& operator[](std::uint32_t id) const { return points_[id]; }
 
-    // Calls emit(from, to) for the pieces of the edge p -> q between the corners on it.
+    // The corner taken for the k-th corner of all tiles (counted through the tiles in order).
+    std::uint32_t cornerOf(std::size_t k) const { return same_[pointOf_[k]]; }
+
+    // Calls emit(from, to) for the pieces of the edge p -> q (corners pId and qId) between the
+    // corners on it.
     template <class Emit>
-    void walkEdge(const AcGePoint2d& p, const AcGePoint2d& q, Emit&& emit) {
+    void walkEdge(const AcGePoint2d& p, const AcGePoint2d& q, std::uint32_t pId, std::uint32_t qId,
+                  Emit&& emit) {
         const double dx = q.x - p.x, dy = q.y - p.y;
         const double length2 = dx * dx + dy * dy;
         if (length2 == 0.0)
             return;
-        const double length = std::sqrt(length2);
         inner_.clear();
-        const std::uint32_t pId = idOf(p), qId = idOf(q);
+        const double reach2 = tol_ * tol_ * length2;  // |cross|² for a distance of tol
         const auto visit = [&](std::int64_t cx, std::int64_t cy) {
-            const auto cell = cells_.find(cellKey(cx, cy));
-            if (cell == cells_.end())
+            const std::uint32_t cell = cellIndex_.find(cellKey(cx, cy));
+            if (cell == KeyIndex::kNone)
                 return;
-            for (std::size_t k = cell->second.first; k < cell->second.second; ++k) {
+            for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
                 const std::uint32_t at = cellPoints_[k];
                 const AcGePoint2d& c = points_[at];
-                const double along = ((c.x - p.x) * dx + (c.y - p.y) * dy) / length2;
-                if (along <= 0.0 || along >= 1.0)
+                const double ux = c.x - p.x, uy = c.y - p.y;
+                const double dot = ux * dx + uy * dy;
+                if (dot <= 0.0 || dot >= length2)
                     continue;
-                if (std::fabs((c.x - p.x) * dy - (c.y - p.y) * dx) / length > tol_)
+                const double cross = ux * dy - uy * dx;
+                if (cross * cross > reach2)
                     continue;
                 const std::uint32_t id = same_[at];
                 if (id == pId || id == qId)
                     continue;
-                inner_.push_back({along, id});
+                inner_.push_back({dot / length2, id});
             }
         };
         // The cells along the edge: column by column, the rows its stretch in the column meets.
@@ -135,9 +196,13 @@ class TileCorners {
         for (std::size_t i = 0; i < keyed.size(); ++i) {
             cellPoints_[i] = keyed[i].second;
             if (i == 0 || keyed[i].first != keyed[i - 1].first)
-                cells_[keyed[i].first] = {i, i};
-            cells_[keyed[i].first].second = i + 1;
+                cellStart_.push_back(static_cast<std::uint32_t>(i));
         }
+        cellStart_.push_back(static_cast<std::uint32_t>(keyed.size()));
+        cellIndex_ = KeyIndex(cellStart_.size() - 1);
+        for (std::size_t i = 0, cell = 0; i < keyed.size(); ++i)
+            if (i == 0 || keyed[i].first != keyed[i - 1].first)
+                cellIndex_.add(keyed[i].first, static_cast<std::uint32_t>(cell++));
     }
 
     std::int64_t column(double x) const {
@@ -150,17 +215,14 @@ class TileCorners {
         return (static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint64_t>(cy & 0xffffffff);
     }
 
-    std::uint32_t idOf(const AcGePoint2d& p) const {
-        return same_[static_cast<std::size_t>(
-            std::lower_bound(points_.begin(), points_.end(), p, PointLess()) - points_.begin())];
-    }
-
     double tol_;
-    std::vector<AcGePoint2d> points_;  // sorted by x
-    std::vector<std::uint32_t> same_;  // the corner each point is taken as
+    std::vector<AcGePoint2d> points_;     // sorted by x
+    std::vector<std::uint32_t> same_;     // the corner each point is taken as
+    std::vector<std::uint32_t> pointOf_;  // the point of each tile corner
     std::vector<std::pair<double, std::uint32_t>> inner_;
     double originX_ = 0, originY_ = 0, cell_ = 0;
-    std::unordered_map<std::uint64_t, std::pair<std::size_t, std::size_t>> cells_;
+    KeyIndex cellIndex_{0};                 // the cells holding points, by key
+    std::vector<std::uint32_t> cellStart_;  // each such cell's first point in cellPoints_
     std::vector<std::uint32_t> cellPoints_;
 };
 
@@ -252,31 +314,35 @@ TileMesh::TileMesh(const std::vector<Loop2d>& tiles, double tol)
     // The directed edges of all tiles, cut at the corners of other tiles lying inside them.
     first_.reserve(tiles.size() + 1);
     areas_.reserve(tiles.size());
+    std::size_t corner = 0;  // the first corner of tile t among all tiles' corners
     for (std::size_t t = 0; t < tiles.size(); ++t) {
         first_.push_back(pieces_.size());
         areas_.push_back(signedArea(tiles[t]));
         const Loop2d& tile = tiles[t];
-        if (std::fabs(areas_.back()) <= tol * tol)
-            continue;  // no area: no edge of its own
-        for (std::size_t i = 0; i < tile.size(); ++i)
-            corners_->walkEdge(tile[i], tile[(i + 1) % tile.size()],
-                               [&](std::uint32_t from, std::uint32_t to) {
-                                   pieces_.push_back({from, to, t, kNone});
-                               });
+        const std::size_t n = tile.size();
+        if (std::fabs(areas_.back()) > tol * tol)  // else no area: no edge of its own
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t j = (i + 1) % n;
+                corners_->walkEdge(tile[i], tile[j], corners_->cornerOf(corner + i),
+                                   corners_->cornerOf(corner + j),
+                                   [&](std::uint32_t from, std::uint32_t to) {
+                                       pieces_.push_back({from, to, t, kNone});
+                                   });
+            }
+        corner += n;
     }
     first_.push_back(pieces_.size());
     // A piece meeting its reverse is shared by two tiles; one met in its own direction twice
     // means overlapping tiles.
-    std::unordered_map<std::uint64_t, std::size_t> at;
-    at.reserve(pieces_.size());
+    KeyIndex at(pieces_.size());
     for (std::size_t k = 0; k < pieces_.size(); ++k)
-        if (!at.emplace(edgeKey(pieces_[k].from, pieces_[k].to), k).second)
+        if (!at.add(edgeKey(pieces_[k].from, pieces_[k].to), static_cast<std::uint32_t>(k)))
             overlapping_ = true;
     for (std::size_t k = 0; k < pieces_.size(); ++k) {
-        const auto reverse = at.find(edgeKey(pieces_[k].to, pieces_[k].from));
-        if (reverse != at.end()) {
-            pieces_[k].reverse = reverse->second;
-            const std::size_t a = pieces_[k].tile, b = pieces_[reverse->second].tile;
+        const std::uint32_t reverse = at.find(edgeKey(pieces_[k].to, pieces_[k].from));
+        if (reverse != KeyIndex::kNone) {
+            pieces_[k].reverse = reverse;
+            const std::size_t a = pieces_[k].tile, b = pieces_[reverse].tile;
             if (a < b)
                 touching_.emplace_back(a, b);
         }
