@@ -95,6 +95,30 @@ TEST(Writer, ControlCharactersAreWrittenInCaretForm) {
     ASSERT_TRUE(again.ok()) << dxftest::describe(again.diagnostics);
 }
 
+// Plain text is written as it stands in long runs; whatever stands out is noticed wherever it
+// stands in the text, at the start, in the middle of a run or in the short tail.
+TEST(Writer, TextIsEncodedWhereverItsSpecialCharacterStands) {
+    struct Case {
+        std::string special, written;
+        bool ok;
+    };
+    const Case cases[] = {{"\x07", "^G", true},   {"\t", "\t", true}, {"\xC3\xA4", "\xE4", true},
+                          {"\x7F", "\x7F", true}, {"\n", "", false},  {"\r", "", false},
+                          {"~", "~", true}};
+    for (const Case& c : cases)
+        for (std::size_t at = 0; at <= 19; ++at) {
+            const std::string plain = "abcdefghijklmnopqrs";
+            const std::string text = plain.substr(0, at) + c.special + plain.substr(at);
+            std::string out;
+            cad::dxf::TagWriter writer(out, cad::dxf::Encoding::Cp1252, cad::dxf::LineEnding::Lf);
+            EXPECT_EQ(writer.write(1, text), c.ok) << at;
+            if (c.ok) {
+                EXPECT_EQ(out, "  1\n" + plain.substr(0, at) + c.written + plain.substr(at) + "\n")
+                    << at;
+            }
+        }
+}
+
 TEST(Writer, RefusesValuesNoFileCanHoldAndKeepsTheOldFile) {
     dxftest::ScratchDir dir;
     const auto path = dir / "zeichnung.dxf";
