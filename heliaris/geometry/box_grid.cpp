@@ -26,7 +26,7 @@ int BoxGrid::row(double y) const {
     return std::clamp(static_cast<int>((y - ly_) / cell_), 0, rows_ - 1);
 }
 
-void BoxGrid::build(const std::vector<Box>& boxes) {
+void BoxGrid::build(const std::vector<Box>& boxes, const std::vector<double>* keys) {
     start_.clear();
     entries_.clear();
     wide_.clear();
@@ -81,6 +81,14 @@ void BoxGrid::build(const std::vector<Box>& boxes) {
         for (int r = row(b.ly); r <= row(b.hy); ++r)
             for (int c = column(b.lx); c <= column(b.hx); ++c)
                 entries_[fill[static_cast<std::size_t>(r) * columns_ + c]++] = i;
+    }
+    if (keys) {
+        const auto byKey = [keys](std::size_t a, std::size_t b) {
+            return (*keys)[a] < (*keys)[b] || ((*keys)[a] == (*keys)[b] && a < b);
+        };
+        for (std::size_t c = 0; c < cells; ++c)
+            std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(start_[c]),
+                      entries_.begin() + static_cast<std::ptrdiff_t>(start_[c + 1]), byKey);
     }
 }
 

@@ -17,7 +17,9 @@ class BoxGrid {
 
     BoxGrid() = default;
     explicit BoxGrid(const std::vector<Box>& boxes) { build(boxes); }
-    void build(const std::vector<Box>& boxes);
+    // With `keys` (one per box), every cell lists its boxes in ascending order of their keys
+    // (see cells); without, in ascending order of their indices.
+    void build(const std::vector<Box>& boxes, const std::vector<double>* keys = nullptr);
 
     bool empty() const { return start_.empty() && wide_.empty(); }
     // False when every box is wide (or there is none).
@@ -37,14 +39,23 @@ class BoxGrid {
     // Wide boxes are not named.
     template <class Visit>
     void query(double lx, double ly, double hx, double hy, Visit&& visit) const {
+        cells(lx, ly, hx, hy, [&](const std::size_t* begin, const std::size_t* end) {
+            for (const std::size_t* e = begin; e != end; ++e)
+                visit(*e);
+        });
+    }
+
+    // Calls `visit(begin, end)` with the list of boxes of every cell that [lx, hx] × [ly, hy]
+    // crosses (in the order build gave them), so that a caller can search a cell by its keys.
+    template <class Visit>
+    void cells(double lx, double ly, double hx, double hy, Visit&& visit) const {
         if (start_.empty() || hx < lx_ || hy < ly_ || lx > highX() || ly > highY())
             return;
         const int c0 = column(lx), c1 = column(hx), r0 = row(ly), r1 = row(hy);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
                 const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
-                for (std::size_t e = start_[cell]; e < start_[cell + 1]; ++e)
-                    visit(entries_[e]);
+                visit(entries_.data() + start_[cell], entries_.data() + start_[cell + 1]);
             }
     }
 

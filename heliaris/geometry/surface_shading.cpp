@@ -237,7 +237,9 @@ void SurfaceShading::Side::build(std::vector<LocalPiece> pieces) {
     pieces_ = std::move(pieces);
     seen_.assign(pieces_.size(), 0);
     heights_.clear();
+    lows_.clear();
     height_ = 0.0;
+    span_ = 0.0;
     // The boxes of the pieces in (u, v) and their heights.
     std::vector<BoxGrid::Box> boxes;
     boxes.reserve(pieces_.size());
@@ -254,9 +256,16 @@ void SurfaceShading::Side::build(std::vector<LocalPiece> pieces) {
         }
         height_ = std::max(height_, piece.heightMax);
         heights_.emplace_back(low, piece.heightMax);
+        lows_.push_back(low);
         boxes.push_back(b);
     }
-    grid_.build(boxes);
+    grid_.build(boxes, &lows_);
+    std::vector<bool> wide(pieces_.size(), false);
+    for (const std::size_t i : grid_.wide())
+        wide[i] = true;
+    for (std::size_t i = 0; i < pieces_.size(); ++i)
+        if (!wide[i])
+            span_ = std::max(span_, heights_[i].second - heights_[i].first);
 }
 
 void SurfaceShading::Side::candidates(double ku, double kv, const AcGePoint2d& lo,
@@ -306,7 +315,15 @@ void SurfaceShading::Side::candidates(double ku, double kv, const AcGePoint2d& l
         const double u1 = std::max(hi.x + t0 * ku, hi.x + t1 * ku);
         const double v0 = std::min(lo.y + t0 * kv, lo.y + t1 * kv);
         const double v1 = std::max(hi.y + t0 * kv, hi.y + t1 * kv);
-        grid_.query(u0, v0, u1, v1, [&](std::size_t i) { take(i, t0, t1); });
+        // A cell lists its pieces by their least height: only those from t0 less the greatest
+        // range of a piece (and a margin) up to t1 can meet the way from t0 to t1.
+        grid_.cells(u0, v0, u1, v1, [&](const std::size_t* begin, const std::size_t* end) {
+            const double from = t0 - span_ - 1e-9 * (1.0 + span_ + std::fabs(t0));
+            const std::size_t* e =
+                std::partition_point(begin, end, [&](std::size_t i) { return lows_[i] < from; });
+            for (; e != end && lows_[*e] <= t1; ++e)
+                take(*e, t0, t1);
+        });
         if (t1 >= tEnd)
             break;
     }
