@@ -155,6 +155,14 @@ Take takeRecord(AcDbObject& o, const TypedValue& v, In& in) {
     return takeRecordCommon(static_cast<AcDbSymbolTableRecord&>(o), v, in);
 }
 
+// The entries of shape files (flag 1), which complex linetypes name by handle, have no name:
+// whether an entry without one may stay is the table's to say.
+Take takeTextStyle(AcDbObject& o, const TypedValue& v, In& in) {
+    if (v.code == 2 && v.asText() && v.asText()->empty())
+        return Take::Taken;
+    return takeRecord(o, v, in);
+}
+
 void encodeUcs(const AcDbObject& o, Out& out) {
     const auto& r = static_cast<const AcDbUCSTableRecord&>(o);
     encodeRecordHead(r, out, "AcDbUCSTableRecord");
@@ -260,7 +268,7 @@ std::span<const KindCodec> tableCodecs() {
          [](const TypedValueList&) -> std::unique_ptr<AcDbObject> {
              return std::make_unique<AcDbGenericTableRecord>("STYLE");
          },
-         encodeGeneric, takeRecord, noFinish},
+         encodeGeneric, takeTextStyle, noFinish},
         {"VIEW", "AcDbViewTableRecord", false, isGeneric,
          [](const TypedValueList&) -> std::unique_ptr<AcDbObject> {
              return std::make_unique<AcDbGenericTableRecord>("VIEW");

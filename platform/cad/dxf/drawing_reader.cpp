@@ -337,14 +337,17 @@ void Reader::readTables(const Section& section) {
         if (!obj)
             continue;
         auto* rec = AcDbSymbolTableRecord::cast(obj.get());
-        if (!rec || rec->getName().empty()) {
+        // A text style entry of a shape file (flag 1) has no name of its own.
+        const bool shapeFile = rec && table->tableName() == "STYLE" && (rec->flags() & 1) != 0;
+        if (!rec || (rec->getName().empty() && !shapeFile)) {
             repairOrFail(g.line(), "Tabelleneintrag " + p.type + " ohne Namen",
                          "Eintrag übergangen");
             continue;
         }
         // A viewport configuration lists one entry per tiled viewport under one name: the one
         // table whose names repeat, and every entry is kept.
-        if (table->has(rec->getName()) && table->tableName() != "VPORT") {
+        if (!rec->getName().empty() && table->has(rec->getName()) &&
+            table->tableName() != "VPORT") {
             repairOrFail(g.line(),
                          "Name " + rec->getName() + " kommt in Tabelle " + table->tableName() +
                              " zweimal vor",

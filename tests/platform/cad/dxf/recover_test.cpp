@@ -174,7 +174,8 @@ Case danglingDictionaryEntry() {
 }
 
 Case shapeStyleWithoutName() {
-    Case c{"shape-file style without a name", {}, true, "STYLE"};
+    // The normal form: the entry of a shape file has no name.
+    Case c{"shape-file style without a name", {}, false, ""};
     c.parts.tables = {"0",   "TABLE",
                       "2",   "STYLE",
                       "5",   "3",
@@ -207,6 +208,54 @@ Case shapeStyleWithoutName() {
                       "42",  "1",
                       "3",   "ltypeshp.shx",
                       "4",   "",
+                      "0",   "ENDTAB"};
+    // A complex linetype names the shape file's entry.
+    c.parts.tables.insert(c.parts.tables.end(), {"0",   "TABLE",
+                                                 "2",   "LTYPE",
+                                                 "5",   "5",
+                                                 "70",  "1",
+                                                 "0",   "LTYPE",
+                                                 "5",   "31",
+                                                 "330", "5",
+                                                 "100", "AcDbSymbolTableRecord",
+                                                 "100", "AcDbLinetypeTableRecord",
+                                                 "2",   "GRENZE",
+                                                 "70",  "0",
+                                                 "3",   "",
+                                                 "72",  "65",
+                                                 "73",  "2",
+                                                 "40",  "1.5",
+                                                 "49",  "1",
+                                                 "74",  "0",
+                                                 "49",  "-0.5",
+                                                 "74",  "4",
+                                                 "75",  "132",
+                                                 "340", "12",
+                                                 "46",  "0.1",
+                                                 "50",  "0",
+                                                 "44",  "0",
+                                                 "45",  "0",
+                                                 "0",   "ENDTAB"});
+    c.parts.entities = kLine;
+    return c;
+}
+
+Case textStyleWithoutName() {
+    Case c{"a text style without a name", {}, true, "Tabelleneintrag STYLE ohne Namen"};
+    c.parts.tables = {"0",   "TABLE",
+                      "2",   "STYLE",
+                      "5",   "3",
+                      "70",  "1",
+                      "0",   "STYLE",
+                      "5",   "12",
+                      "330", "3",
+                      "100", "AcDbSymbolTableRecord",
+                      "100", "AcDbTextStyleTableRecord",
+                      "2",   "",
+                      "70",  "0",
+                      "40",  "0",
+                      "41",  "1",
+                      "3",   "txt",
                       "0",   "ENDTAB"};
     c.parts.entities = kLine;
     return c;
@@ -600,8 +649,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(insertWithAttributes, hatchWithBoundaryObject, layoutWithoutOwner,
                       textStyleNameForHandle, danglingDictionaryEntry, shapeStyleWithoutName,
                       entitiesNamingMissingOwner, noEntitiesSection, viewportNameTwice,
-                      linetypeNameTwice, subclassOfAnotherProgram, duplicateHandle,
-                      insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
+                      linetypeNameTwice, subclassOfAnotherProgram, textStyleWithoutName,
+                      duplicateHandle, insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
                       layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates,
                       repeatedCodesInsideAnEntity, insertWithoutBlockName, xdataWithoutApplication,
                       recordsInATableOfAnotherName, controlCharactersInText, splinesSharingAHandle,
@@ -673,6 +722,28 @@ TEST(KeptForms, UnknownSubclassKeepsItsItems) {
             tail.push_back(std::to_string(t.code()) + " " + t.valueText());
     }
     EXPECT_EQ(tail, (std::vector<std::string>{"100 AcDbMeinProgramm", "1 Notiz", "90 7"}));
+}
+
+// The entry of a shape file stays, and the complex linetype that names it still does.
+TEST(KeptForms, ShapeFileStyleStaysWithItsLinetype) {
+    const cad::dxf::LoadResult opened =
+        cad::dxf::openDrawingFromText(drawing(shapeStyleWithoutName().parts));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "linientyp.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, saved).ok);
+    std::vector<std::string> styles;
+    for (const auto& tags : groupsOf(saved, "TABLES", "STYLE"))
+        for (const cad::dxf::Tag& t : tags)
+            if (t.code() == 5)
+                styles.push_back(t.valueText());
+    EXPECT_EQ(styles, (std::vector<std::string>{"11", "12"}));
+    std::vector<std::string> named;
+    for (const auto& tags : groupsOf(saved, "TABLES", "LTYPE"))
+        for (const cad::dxf::Tag& t : tags)
+            if (t.code() == 340)
+                named.push_back(t.valueText());
+    EXPECT_EQ(named, (std::vector<std::string>{"12"}));
 }
 
 // Every viewport of a tiled configuration is kept.
