@@ -9,23 +9,16 @@
 
 #include "options.h"
 #include "platform/cad/api/host.h"
+#include "platform/cad/dxf/drawing_io.h"
 #include "platform/cad/editor/listing.h"
 #include "platform/cad/editor/script_frontend.h"
 #include "platform/cad/editor/terminal_frontend.h"
 #include "platform/cad/view/canvas_file.h"
 #include "platform/cad/view/picture.h"
 #include "platform/script/script.h"
-#include "platform/web/service.h"
-
-#if __has_include("platform/cad/dxf/drawing_io.h")
-#include "platform/cad/dxf/drawing_io.h"
-#define HELIARIS_HAS_DXF 1
-#endif
-#if __has_include("platform/ui/frontend.h")
 #include "platform/ui/frontend.h"
 #include "platform/ui/message_box.h"
-#define HELIARIS_HAS_UI 1
-#endif
+#include "platform/web/service.h"
 
 namespace {
 
@@ -33,7 +26,6 @@ namespace {
 // recovering one, and what it repaired is listed on the command line.
 void connectDrawingFiles(cad::editor::Session& session) {
     cad::editor::DrawingFiles& files = session.files();
-#ifdef HELIARIS_HAS_DXF
     files.load = [&session](const std::filesystem::path& path, std::string& error) {
         cad::dxf::LoadResult r = cad::dxf::openDrawing(path);
         if (!r.ok())
@@ -48,16 +40,11 @@ void connectDrawingFiles(cad::editor::Session& session) {
             error = r.message;
         return r.ok;
     };
-#else
-    (void)files;
-    (void)session;
-#endif
 }
 
 // The host's questions (save the changes?) as message boxes of the dialog front end, which a
 // script answers with "@answer yes|no|cancel".
 void connectQuestions(cad::editor::Session& session) {
-#ifdef HELIARIS_HAS_UI
     session.questionBox() = [](const std::string& question) {
         switch (
             ui::showMessageBox(CString(question), CString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
@@ -69,9 +56,6 @@ void connectQuestions(cad::editor::Session& session) {
                 return cad::editor::Session::Answer::Cancel;
         }
     };
-#else
-    (void)session;
-#endif
 }
 
 std::filesystem::path executableFolder() {
@@ -167,16 +151,12 @@ int run(const app::Options& options) {
         // The progress meter goes to the error stream when a person watches it there.
         frontEnd = std::make_unique<cad::editor::ScriptFrontEnd>(
             *scriptRun, std::cout, isatty(STDERR_FILENO) != 0 ? &std::cerr : nullptr);
-#ifdef HELIARIS_HAS_UI
         ui::useScriptedFrontEnd(*scriptRun, std::cout);
-#endif
     } else {
         cad::editor::installBreakHandler();
         frontEnd = std::make_unique<cad::editor::TerminalFrontEnd>(std::cin, std::cout,
                                                                    isatty(STDIN_FILENO) != 0);
-#ifdef HELIARIS_HAS_UI
         ui::useTerminalFrontEnd(std::cin, std::cout);
-#endif
     }
     if (frontEnd)
         session.setFrontEnd(frontEnd.get());

@@ -1,39 +1,47 @@
 # Small helpers shared by the CMake files of the tree.
 
-# For work in progress of several people in one tree: leave out sources that do not exist yet
-# (and targets left without any). Off in every scripted build.
-option(HELIARIS_SKIP_MISSING "Skip sources that do not exist (development only)" OFF)
-
-function(_heliaris_existing out)
-  set(result "")
-  foreach(src ${ARGN})
-    if(NOT HELIARIS_SKIP_MISSING OR EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
-      list(APPEND result ${src})
-    endif()
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
+# The include root of one library: a folder in the build tree that holds the library's source
+# folder under its path from the repository root (a symbolic link), so that its headers are
+# included as "platform/cad/ge/vector3d.h" and nothing else of the tree is visible through it.
+# A library sees its own root and the roots its dependencies publish: a folder it does not
+# declare cannot be included.
+function(heliaris_include_root out target)
+  set(${out} "${PROJECT_BINARY_DIR}/include/${target}" PARENT_SCOPE)
 endfunction()
 
-# heliaris_library(NAME SOURCES ... [DEPS ...]): a static library of our own code.
-function(heliaris_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  _heliaris_existing(ARG_SOURCES ${ARG_SOURCES})
-  if(NOT ARG_SOURCES)
-    return()
+function(_heliaris_make_include_root target)
+  heliaris_include_root(root ${target})
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(parent "${root}/${folder}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  if(NOT IS_SYMLINK "${root}/${folder}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${folder}" SYMBOLIC)
   endif()
+  set_property(TARGET ${target} PROPERTY HELIARIS_INCLUDE_ROOT "${root}")
+  target_include_directories(${target} PUBLIC "${root}")
+endfunction()
+
+# heliaris_library(NAME SOURCES ... [PUBLIC deps ...] [PRIVATE deps ...]): a static library of our
+# own code in the current folder. PUBLIC: what its headers include (its users see those too);
+# PRIVATE: what only its sources include or need.
+function(heliaris_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE heliaris_warnings)
+  _heliaris_make_include_root(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} heliaris_warnings)
+endfunction()
+
+# heliaris_sees_tree(TARGET): a program that tests or measures the code from outside (tests,
+# benchmarks, fuzz targets, generators) includes any header by its path from the repository root.
+function(heliaris_sees_tree target)
+  target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # heliaris_test(NAME SOURCES ... [DEPS ...]): a GoogleTest program registered with ctest.
 function(heliaris_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  _heliaris_existing(ARG_SOURCES ${ARG_SOURCES})
-  if(NOT ARG_SOURCES)
-    return()
-  endif()
   add_executable(${name} ${ARG_SOURCES})
+  heliaris_sees_tree(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main heliaris_warnings)
   target_compile_definitions(${name} PRIVATE
     HELIARIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -46,6 +54,7 @@ endfunction()
 function(heliaris_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  heliaris_sees_tree(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark heliaris_warnings)
   target_compile_definitions(${name} PRIVATE HELIARIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -1,5 +1,4 @@
-// The entries of the parts that are not connected yet. Each part replaces its entry here with a
-// call of its own operation.
+// Each command's hand-over to the part that owns its work: one call of that part's operation.
 #include "connections.h"
 
 #include "heliaris/building/building_command.h"

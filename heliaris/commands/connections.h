@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Where the commands hand over to the parts that own their work. Each part connects its entry
-// here when it is built; until then the entry does nothing and the command ends quietly.
+// Where the commands hand over to the parts that own their work: the handlers call these, and
+// each calls the one operation of its part.
 namespace heliaris::commands::connections {
 
 // The main dialog with the settings sheet, one object for the whole command, shown until it is

@@ -2,7 +2,8 @@
 heliaris_library(heliaris_dialog_pages
   SOURCES settings_sheet.cpp page_ini.cpp ort_page.cpp zeit_page.cpp wetter_page.cpp
           dateien_page.cpp range_notes.cpp
-  DEPS heliaris_host heliaris_services heliaris_settings heliaris_solar cad_api platform_ui)
+  PUBLIC heliaris_settings host::platform_ui
+  PRIVATE heliaris_host heliaris_services heliaris_solar cad_api host::platform_text)
 foreach(page ort zeit wetter dateien)
   heliaris_embed_text(heliaris_dialog_pages ${page}Templates
     "${PROJECT_SOURCE_DIR}/resources/ui/${page}.dlg")

@@ -4,15 +4,11 @@
 heliaris_test(test_heliaris_main_dialog
   SOURCES main_dialog_test.cpp main_command_test.cpp
   DEPS heliaris_commands heliaris_dialogs cad_api)
-if(TARGET test_heliaris_main_dialog)
-  target_compile_definitions(test_heliaris_main_dialog PRIVATE HX_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
-  add_dependencies(test_heliaris_main_dialog Heliaris15 brax)
-endif()
+target_compile_definitions(test_heliaris_main_dialog PRIVATE HX_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
+add_dependencies(test_heliaris_main_dialog Heliaris15 brax)
 heliaris_test(test_heliaris_main_workflow
   SOURCES main_workflow_test.cpp ../../platform/cad/dxf/ezdxf_harness.cpp
   DEPS cad_dxf cad_api PkgConfig::CAIRO)
-if(TARGET test_heliaris_main_workflow)
-  target_compile_definitions(test_heliaris_main_workflow PRIVATE
-    HOST_PROGRAM="$<TARGET_FILE:heliaris-cad>")
-  add_dependencies(test_heliaris_main_workflow heliaris-cad Heliaris15 brax)
-endif()
+target_compile_definitions(test_heliaris_main_workflow PRIVATE
+  HOST_PROGRAM="$<TARGET_FILE:heliaris-cad>")
+add_dependencies(test_heliaris_main_workflow heliaris-cad Heliaris15 brax)
