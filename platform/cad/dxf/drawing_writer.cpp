@@ -273,6 +273,15 @@ void Writer::writeTables() {
         out.push_back(Tag::handle(330, 0));
         TypedValueList data;
         codec::encode(*table, data);
+        // The number of entries counts those the file adds for names used but not listed.
+        const std::size_t added = name == "LAYER"   ? missingLayers_.size()
+                                  : name == "APPID" ? missingApps_.size()
+                                                    : 0;
+        const auto count = std::find_if(data.begin(), data.end(),
+                                        [](const TypedValue& v) { return v.code == 70; });
+        if (added > 0 && count != data.end())
+            if (const auto* n = std::get_if<std::int16_t>(&count->value))
+                *count = TypedValue::int16(70, static_cast<std::int16_t>(*n + added));
         appendTags(std::move(data), out);
         for (const AcDbObjectId& rid : table->recordIds()) {
             const AcDbObject* rec = db_.objectAt(rid);

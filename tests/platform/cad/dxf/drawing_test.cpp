@@ -384,6 +384,38 @@ TEST(Drawing, R12BlockInsertingALaterBlockIsRead) {
     EXPECT_TRUE(innerOf(*again));
 }
 
+// Layers and applications named by objects but not listed are added to their tables, and the
+// tables count them, so that a second save gives the same file.
+TEST(Drawing, EntriesAddedForNamesInUseAreCounted) {
+    AcDbDatabase db;
+    auto line = std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    ASSERT_EQ(line->setLayer("Ungelistet"), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(db.modelSpace()->appendAcDbEntity(id, std::move(line)), Acad::eOk);
+    dxftest::ScratchDir dir;
+    const auto first = dir / "erst.dxf", second = dir / "dann.dxf";
+    ASSERT_TRUE(saveDrawing(db, first).ok);
+    const auto read = cad::dxf::readDxfFile(first);
+    ASSERT_TRUE(read.ok());
+    long counted = -1, listed = 0;
+    bool inLayers = false;
+    for (const cad::dxf::TagGroup& g : read.file->find("TABLES")->groups()) {
+        if (g.type() == "TABLE") {
+            inLayers = g.find(2) && g.find(2)->str() == "LAYER";
+            if (inLayers)
+                counted = static_cast<long>(g.find(70)->integer());
+        }
+        if (inLayers && g.type() == "LAYER")
+            ++listed;
+    }
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(counted, listed);
+    auto back = load(first);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(saveDrawing(*back, second).ok);
+    EXPECT_EQ(dxftest::readBytes(first), dxftest::readBytes(second));
+}
+
 TEST(Drawing, SaveIntoAMissingFolderFailsAndLeavesNothing) {
     dxftest::ScratchDir dir;
     auto db = makeDrawing();
