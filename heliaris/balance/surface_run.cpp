@@ -202,10 +202,12 @@ SurfaceOutcome computeSurface(const BalanceInputs& run, const SurfaceInput& surf
     stepper.regions = &regions;
     out.reference = reversed ? p1 : pk;
     out.possibleSunshine = possibleSunshine;
-    // The lowest sun of the steps bounds how far away a piece can still shade the surface.
+    // The lowest sun of the steps that cast shadows on the surface bounds how far away a piece
+    // can still shade it.
     double lowestSun = 1.0;
     for (const StepSample& s : samples)
-        lowestSun = std::min(lowestSun, s.sun.z / s.sun.length());
+        if (!s.behind)
+            lowestSun = std::min(lowestSun, s.sun.z / s.sun.length());
     static const geometry::ShadingPieces kNoPieces;
     const geometry::SurfaceShading shading(surface.body, up, run.pieces ? *run.pieces : kNoPieces,
                                            surface.regionId, surface.sourceId, lowestSun);
