@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         heliaris::ortLaenge(line);
         heliaris::ortBreite(line);
     }
-    if (!heliaris::saveOrtsliste(path, *read))
+    if (!heliaris::saveOrtsliste(path, *read, {}))
         finding("the list cannot be saved");
     const std::optional<heliaris::Ortsliste> once = heliaris::readOrtsliste(path);
     if (!once)
         finding("the saved list cannot be read");
-    if (!heliaris::saveOrtsliste(path, *once))
+    if (!heliaris::saveOrtsliste(path, *once, {}))
         finding("the list read back cannot be saved");
     const std::optional<heliaris::Ortsliste> twice = heliaris::readOrtsliste(path);
     if (!twice || twice->lines() != once->lines())

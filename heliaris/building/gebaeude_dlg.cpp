@@ -2,6 +2,7 @@
 
 #include "face_maker.h"
 #include "heliaris/host/command_env.h"
+#include "heliaris/host/problem_box.h"
 #include "heliaris/services/get_brax.h"
 
 namespace heliaris::building {
@@ -68,7 +69,7 @@ void CGebaeudeDlg::setWerte(const GebaeudeWerte& w) {
 }
 
 void CGebaeudeDlg::storeValues() const {
-    IniFile ini(programIniFile());
+    IniFile ini(programIniFile(), host::showProblemBox);
     writeGebaeudeWerte(ini, werte());
 }
 

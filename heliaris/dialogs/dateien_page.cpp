@@ -1,5 +1,6 @@
 #include "dateien_page.h"
 
+#include "heliaris/host/problem_box.h"
 #include "heliaris/settings/settings_ini.h"
 #include "page_controls.h"
 #include "page_ids.h"
@@ -100,8 +101,8 @@ void CDateienPage::OnPfadWaehlen() {
 BOOL CDateienPage::OnApply() {
     if (!UpdateData(TRUE))
         return FALSE;
-    IniFile ini(userIni());
-    ini.Write("Ortsdaten", "Datei", m_Ortsdatei);
+    IniFile ini(userIni(), host::showProblemBox);
+    ini.Write("Ortsdaten", "Datei", m_Ortsdatei.GetUtf8());
     ProtokollEinstellungen p;
     p.Schreiben = m_Schreiben == BST_CHECKED;
     p.NameWieDwg = m_NameWieDwg == BST_CHECKED;

@@ -4,6 +4,7 @@
 
 #include "balance_run.h"
 #include "heliaris/geometry/cleanup.h"
+#include "heliaris/host/problem_box.h"
 #include "heliaris/services/drawing_helpers.h"
 #include "heliaris/services/get_brax.h"
 #include "heliaris/settings/drawing_names.h"
@@ -11,6 +12,7 @@
 #include "heliaris/settings/ini_file.h"
 #include "heliaris/settings/parameter_file.h"
 #include "main_display.h"
+#include "parameter_dialogs.h"
 #include "platform/ui/frontend.h"
 #include "settings_sheet.h"
 
@@ -118,8 +120,8 @@ int CHeliarisDlg::run(const std::string& pickedLayer) {
 void CHeliarisDlg::readIni(const std::string& pickedLayer) {
     const IniFile ini(userIniPath());
     m_nachLayer = ini.ReadInt(kObjektwahl, "nachLayer") != 0 ? BST_CHECKED : BST_UNCHECKED;
-    ini.Read(kObjektwahl, "Layer", m_layer);
-    ini.Read(kObjektwahl, "Parameterdatei", m_parameterDatei);
+    m_layer = CString::FromUtf8(ini.ReadString(kObjektwahl, "Layer"));
+    m_parameterDatei = CString::FromUtf8(ini.ReadString(kObjektwahl, "Parameterdatei"));
     m_ignoreDwg = ini.ReadInt(kInitialisierung, "IgnoreDWG") != 0 ? BST_CHECKED : BST_UNCHECKED;
     if (!pickedLayer.empty())
         m_layer = CString::FromUtf8(pickedLayer);
@@ -162,10 +164,10 @@ bool CHeliarisDlg::closeWith(int code) {
         return false;
     code_ = code;
     {
-        IniFile ini(userIniPath());
+        IniFile ini(userIniPath(), host::showProblemBox);
         ini.WriteInt(kObjektwahl, "nachLayer", byLayer() ? 1 : 0);
-        ini.Write(kObjektwahl, "Layer", m_layer);
-        ini.Write(kObjektwahl, "Parameterdatei", m_parameterDatei);
+        ini.Write(kObjektwahl, "Layer", m_layer.GetUtf8());
+        ini.Write(kObjektwahl, "Parameterdatei", m_parameterDatei.GetUtf8());
         ini.WriteInt(kInitialisierung, "IgnoreDWG",
                      code == kMainSelectSurfaces ? 1 : (ignoreDrawing() ? 1 : 0));
     }
@@ -233,8 +235,8 @@ void CHeliarisDlg::showParameterFile(const std::string& path) {
     SetDlgItemText(IDC_PARAMETERDATEI, m_parameterDatei);
     // Kept at once: the INI file now holds this file's values, and "&Schließen" writes nothing,
     // so the next showing (and its "Spei&chern") must name this file.
-    IniFile ini(userIniPath());
-    ini.Write(kObjektwahl, "Parameterdatei", m_parameterDatei);
+    IniFile ini(userIniPath(), host::showProblemBox);
+    ini.Write(kObjektwahl, "Parameterdatei", m_parameterDatei.GetUtf8());
 }
 
 void CHeliarisDlg::OnNeu() {
@@ -252,7 +254,7 @@ void CHeliarisDlg::OnOeffnen() {
 void CHeliarisDlg::OnSpeichern() {
     CString current;
     GetDlgItemText(IDC_PARAMETERDATEI, current);
-    saveParameterFile(userIniPath(), current.GetUtf8());
+    saveParameterFile(userIniPath(), current.GetUtf8(), host::showProblemBox);
 }
 
 void CHeliarisDlg::OnIgnoreDwg() {
@@ -261,9 +263,9 @@ void CHeliarisDlg::OnIgnoreDwg() {
     if (ticked) {
         CString current;
         GetDlgItemText(IDC_PARAMETERDATEI, current);
-        loadParameterFile(ini, current.GetUtf8());
+        loadParameterFile(ini, current.GetUtf8(), host::showProblemBox);
     }
-    IniFile file(ini);
+    IniFile file(ini, host::showProblemBox);
     file.WriteInt(kInitialisierung, "IgnoreDWG", ticked ? 1 : 0);
 }
 

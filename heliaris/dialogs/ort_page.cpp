@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "heliaris/host/problem_box.h"
 #include "heliaris/services/get_brax.h"
 #include "heliaris/settings/drawing_names.h"
 #include "heliaris/settings/drawing_store.h"
@@ -115,12 +116,15 @@ BOOL COrtPage::OnInitDialog() {
         start = readOrt(ini);
         ignoreDwg = readObjektwahl(ini).IgnoreDWG;
     }
-    OrtslisteGeladen loaded = loadOrtsliste(iniPath, []() -> std::optional<std::string> {
-        std::string path = services::userIniFile("Ortsdaten.dat");
-        if (path.empty())
-            return std::nullopt;
-        return path;
-    });
+    OrtslisteGeladen loaded = loadOrtsliste(
+        iniPath,
+        []() -> std::optional<std::string> {
+            std::string path = services::userIniFile("Ortsdaten.dat");
+            if (path.empty())
+                return std::nullopt;
+            return path;
+        },
+        host::showProblemBox);
     lines_ = std::move(loaded.list);
     listPath_ = std::move(loaded.path);
     for (const std::string& name : lines_.names())
@@ -169,8 +173,8 @@ BOOL COrtPage::OnApply() {
     const std::string ort = m_listSelection.GetUtf8();
     storeOrt(m_laenge, m_breite, ort, true);
     if (!listPath_.empty())
-        saveOrtsliste(listPath_, lines_);
-    IniFile ini(userIni());
+        saveOrtsliste(listPath_, lines_, host::showProblemBox);
+    IniFile ini(userIni(), host::showProblemBox);
     writeOrt(ini, OrtEinstellungen{ort, m_laenge, m_breite});
     return TRUE;
 }

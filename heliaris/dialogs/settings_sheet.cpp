@@ -3,6 +3,7 @@
 #include <string>
 
 #include "heliaris/host/module_state.h"
+#include "heliaris/host/problem_box.h"
 #include "heliaris/services/get_brax.h"
 #include "heliaris/settings/ini_file.h"
 #include "page_ini.h"
@@ -63,7 +64,7 @@ void CEinstellenSheet::OnHelp() {
 }
 
 void CEinstellenSheet::OnDestroy() {
-    IniFile ini(userIni());
+    IniFile ini(userIni(), host::showProblemBox);
     ini.WriteInt("Initialisierung", "LastPage", GetActiveIndex());
 }
 

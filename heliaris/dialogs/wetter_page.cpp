@@ -1,5 +1,6 @@
 #include "wetter_page.h"
 
+#include "heliaris/host/problem_box.h"
 #include "heliaris/settings/drawing_store.h"
 #include "heliaris/settings/settings_ini.h"
 #include "page_ids.h"
@@ -63,7 +64,7 @@ BOOL CWetterPage::OnApply() {
         return FALSE;
     const bool wolkenBeiSonne = m_WolkenBeiSonne == BST_CHECKED;
     storeEinstellungen(m_Truebungsfaktor, m_PosTF, m_Wolken, wolkenBeiSonne, true);
-    IniFile ini(userIni());
+    IniFile ini(userIni(), host::showProblemBox);
     writeWetter(ini, WetterEinstellungen{m_Truebungsfaktor, m_PosTF, m_Wolken, wolkenBeiSonne});
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "heliaris/host/problem_box.h"
 #include "heliaris/settings/drawing_store.h"
 #include "heliaris/settings/settings_ini.h"
 #include "heliaris/settings/time_checks.h"
@@ -360,7 +361,7 @@ BOOL CZeitPage::OnApply() {
         MessageBox(CString(refusal), kZeitFehlerCaption, MB_OK | MB_ICONSTOP);
     else
         storeZeit(z, true);
-    IniFile ini(userIni());
+    IniFile ini(userIni(), host::showProblemBox);
     writeZeit(ini, z);
     return TRUE;
 }

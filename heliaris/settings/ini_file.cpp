@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/cad/api/aced.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/file_io.h"
-#include "platform/ui/cstring.h"
-#include "platform/ui/message_box.h"
 
 namespace heliaris {
 
@@ -39,7 +38,7 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (ui::cp1252Lower(a[i]) != ui::cp1252Lower(b[i]))
+        if (text::cp1252Lower(a[i]) != text::cp1252Lower(b[i]))
             return false;
     return true;
 }
@@ -61,14 +60,13 @@ std::string locate(const std::string& path) {
     return {};
 }
 
-void showProblem(const std::string& utf8) {
-    AfxMessageBox(CString(utf8), MB_OK | MB_ICONEXCLAMATION);
-}
-
 }  // namespace
 
 IniFile::IniFile(std::string path, bool createIfMissing, bool keepBackup)
-    : path_(std::move(path)), keepBackup_(keepBackup) {
+    : IniFile(std::move(path), MessageSink(), createIfMissing, keepBackup) {}
+
+IniFile::IniFile(std::string path, MessageSink onProblem, bool createIfMissing, bool keepBackup)
+    : path_(std::move(path)), onProblem_(std::move(onProblem)), keepBackup_(keepBackup) {
     std::error_code ec;
     if (createIfMissing && !path_.empty() && !fs::exists(path_, ec)) {
         if (std::FILE* f = std::fopen(path_.c_str(), "w"))
@@ -141,13 +139,6 @@ bool IniFile::Read(std::string_view section, std::string_view key, std::string& 
     return false;
 }
 
-bool IniFile::Read(std::string_view section, std::string_view key, CString& value) const {
-    std::string utf8;
-    const bool found = Read(section, key, utf8);
-    value = CString::FromUtf8(utf8);
-    return found;
-}
-
 std::string IniFile::ReadString(std::string_view section, std::string_view key) const {
     std::string value;
     Read(section, key, value);
@@ -198,10 +189,6 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
     writeRaw(toFile(section), toFile(key), toFile(value));
 }
 
-void IniFile::Write(std::string_view section, std::string_view key, const CString& value) {
-    writeRaw(toFile(section), toFile(key), value.GetAnsi());
-}
-
 void IniFile::WriteInt(std::string_view section, std::string_view key, int value) {
     Write(section, key, std::to_string(value));
 }
@@ -237,6 +224,11 @@ std::string IniFile::backupPath(const std::string& path) {
     return p.string();
 }
 
+void IniFile::report(const std::string& text) const {
+    if (onProblem_)
+        onProblem_(text);
+}
+
 bool IniFile::Save() {
     if (!loaded_)
         return false;
@@ -249,14 +241,14 @@ bool IniFile::Save() {
             r = text::writeFileAtomically(backup, old);
         std::error_code ec;
         if (!r.ok && fs::exists(path_, ec))
-            showProblem("Die Sicherungskopie '" + backup + "' konnte nicht angelegt werden.\n" +
-                        r.message);
+            report("Die Sicherungskopie '" + backup + "' konnte nicht angelegt werden.\n" +
+                   r.message);
     }
     const text::FileResult written = text::writeFileAtomically(path_, serialize());
     if (!written.ok) {
         const std::string message = "Die Einstellungen konnten nicht in der Datei '" + path_ +
                                     "' gespeichert werden.\n" + written.message;
-        showProblem(message);
+        report(message);
         acedReportFailure(message.c_str());
         return false;
     }

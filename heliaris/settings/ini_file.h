@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-class CString;
+#include "heliaris/settings/message_sink.h"
 
 namespace heliaris {
 
@@ -16,11 +16,18 @@ namespace heliaris {
 // An object lives for one operation: it loads the file on construction and, when anything was
 // changed, saves it on destruction. A file that neither exists nor is found on the host's search
 // path leaves the object empty, and nothing is ever saved (reads give empty values).
+//
+// What goes wrong while saving (the file or its backup cannot be written) is told to the message
+// sink the object was made with; an object made without one only reads, or is saved by a caller
+// that checks Save's result.
 class IniFile {
   public:
     // createIfMissing: an empty file is created when there is none. keepBackup: a save leaves
     // the previous contents beside the file under the extension ".IBK".
     explicit IniFile(std::string path, bool createIfMissing = false, bool keepBackup = true);
+    // A file that is written: save problems go to `onProblem`.
+    IniFile(std::string path, MessageSink onProblem, bool createIfMissing = false,
+            bool keepBackup = true);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -30,7 +37,6 @@ class IniFile {
     // True and the value when the section and key exist; otherwise false and the empty text. The
     // section "" is the one of the lines before the first header.
     bool Read(std::string_view section, std::string_view key, std::string& value) const;
-    bool Read(std::string_view section, std::string_view key, CString& value) const;
     // The value converted from its leading digits as atoi / atof do; 0 when missing or no number.
     int ReadInt(std::string_view section, std::string_view key) const;
     double ReadDouble(std::string_view section, std::string_view key) const;
@@ -39,7 +45,6 @@ class IniFile {
     // Replaces the value of an existing key (the file counts as modified only when the value
     // changes), adds the key after the last entry of its section, or adds a new section at the end.
     void Write(std::string_view section, std::string_view key, std::string_view value);
-    void Write(std::string_view section, std::string_view key, const CString& value);
     void Write(std::string_view section, std::string_view key, const std::string& value) {
         Write(section, key, std::string_view(value));
     }
@@ -52,9 +57,10 @@ class IniFile {
     void WriteDouble(std::string_view section, std::string_view key, double value);
 
     // Writes the file now when it was loaded: the old contents go to the backup, then a complete
-    // new file replaces the old one in one step. A failure is shown in a message box; false when
-    // the file could not be written (the change stays pending). A backup that cannot be made is
-    // shown as well but does not keep the change from being saved.
+    // new file replaces the old one in one step. A failure goes to the message sink and is
+    // reported to the host as a failed operation; false when the file could not be written (the
+    // change stays pending). A backup that cannot be made goes to the sink as well but does not
+    // keep the change from being saved.
     bool Save();
 
     const std::string& path() const { return path_; }
@@ -81,7 +87,10 @@ class IniFile {
     Section* findSection(std::string_view nameCp1252);
     void writeRaw(const std::string& section, const std::string& key, const std::string& value);
 
+    void report(const std::string& text) const;
+
     std::string path_;
+    MessageSink onProblem_;
     bool keepBackup_;
     bool loaded_ = false;
     bool modified_ = false;

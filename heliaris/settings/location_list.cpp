@@ -9,8 +9,6 @@
 #include "platform/cad/api/aced.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/file_io.h"
-#include "platform/ui/cstring.h"
-#include "platform/ui/message_box.h"
 
 namespace heliaris {
 
@@ -128,11 +126,12 @@ text::FileResult writeLines(const std::string& path, const std::vector<std::stri
 
 }  // namespace
 
-bool saveOrtsliste(const std::string& path, const Ortsliste& list) {
+bool saveOrtsliste(const std::string& path, const Ortsliste& list, const MessageSink& onProblem) {
     const text::FileResult r = writeLines(path, list.lines());
     if (!r.ok) {
         const std::string message = "Die Ortsliste konnte nicht gespeichert werden.\n" + r.message;
-        AfxMessageBox(CString(message), MB_OK | MB_ICONEXCLAMATION);
+        if (onProblem)
+            onProblem(message);
         acedReportFailure(message.c_str());
     }
     return r.ok;
@@ -144,7 +143,8 @@ bool createBuiltInOrtsliste(const std::string& path) {
 }
 
 OrtslisteGeladen loadOrtsliste(const std::string& userIni,
-                               const std::function<std::optional<std::string>()>& askDefaultPath) {
+                               const std::function<std::optional<std::string>()>& askDefaultPath,
+                               const MessageSink& onMessage) {
     OrtslisteGeladen result;
     {
         const IniFile ini(userIni);
@@ -162,13 +162,12 @@ OrtslisteGeladen loadOrtsliste(const std::string& userIni,
         return result;
     result.path = *fallback;
     {
-        IniFile ini(userIni);
+        IniFile ini(userIni, onMessage);
         ini.Write("Ortsdaten", "Datei", result.path);
     }
     std::error_code ec;
-    if (!fs::exists(result.path, ec) && createBuiltInOrtsliste(result.path) && named)
-        AfxMessageBox("Ortsdaten konnten nicht gefunden werden.\nEine neue Liste wurde erstellt!",
-                      MB_OK | MB_ICONEXCLAMATION);
+    if (!fs::exists(result.path, ec) && createBuiltInOrtsliste(result.path) && named && onMessage)
+        onMessage("Ortsdaten konnten nicht gefunden werden.\nEine neue Liste wurde erstellt!");
     if (std::optional<Ortsliste> list = readOrtsliste(result.path))
         result.list = std::move(*list);
     return result;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "heliaris/settings/message_sink.h"
+
 // The list of known places, "Ortsdaten.dat": one place a line, "name;longitude;latitude;", in
 // Windows-1252 on disk and UTF-8 here. Longitude east and latitude north are positive.
 namespace heliaris {
@@ -55,9 +57,9 @@ class Ortsliste {
 // "\r\n"); a last line without a line end counts. Nothing when the file cannot be read.
 std::optional<Ortsliste> readOrtsliste(const std::string& path);
 
-// Writes all lines in order, each followed by a newline, replacing the file as a whole. False with
-// a message box when it cannot be written.
-bool saveOrtsliste(const std::string& path, const Ortsliste& list);
+// Writes all lines in order, each followed by a newline, replacing the file as a whole. False when
+// it cannot be written; the message why goes to `onProblem`, and the host hears of the failure.
+bool saveOrtsliste(const std::string& path, const Ortsliste& list, const MessageSink& onProblem);
 
 // Writes the built-in list into a new file; false when it cannot be written.
 bool createBuiltInOrtsliste(const std::string& path);
@@ -65,13 +67,15 @@ bool createBuiltInOrtsliste(const std::string& path);
 // The list a location page starts with. The path comes from the user INI file ("Ortsdaten" /
 // "Datei"). When that file cannot be read, `askDefaultPath` names "Ortsdaten.dat" in the user's
 // settings folder (nothing when the service does not answer: the list stays empty); that path is
-// written to the INI file, a missing file there is created with the built-in places and a message,
-// and the list is read from it.
+// written to the INI file, a missing file there is created with the built-in places, and the list
+// is read from it. `onMessage` hears that a new list was made in place of the one the INI file
+// named, and what went wrong saving the INI file.
 struct OrtslisteGeladen {
     Ortsliste list;
     std::string path;  // the file the list came from (or would have); empty when unknown
 };
 OrtslisteGeladen loadOrtsliste(const std::string& userIni,
-                               const std::function<std::optional<std::string>()>& askDefaultPath);
+                               const std::function<std::optional<std::string>()>& askDefaultPath,
+                               const MessageSink& onMessage);
 
 }  // namespace heliaris

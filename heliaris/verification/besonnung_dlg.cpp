@@ -1,5 +1,6 @@
 #include "besonnung_dlg.h"
 
+#include "heliaris/host/problem_box.h"
 #include "heliaris/services/get_brax.h"
 #include "heliaris/settings/ini_file.h"
 #include "platform/text/printf_text.h"
@@ -180,15 +181,15 @@ std::vector<int> CBesonnungDlg::days() const {
 }
 
 void CBesonnungDlg::store() const {
-    IniFile ini(programIniFile());
+    IniFile ini(programIniFile(), host::showProblemBox);
     ini.WriteInt(kSection, "NachLayer", m_nachLayer == BST_CHECKED ? 1 : 0);
-    ini.Write(kSection, "Layer", m_layer);
+    ini.Write(kSection, "Layer", m_layer.GetUtf8());
     ini.WriteInt(kSection, "Gruppierung", m_gruppierung);
-    ini.Write(kSection, "Attribut", m_attribut);
+    ini.Write(kSection, "Attribut", m_attribut.GetUtf8());
     const RuleSet& r = sets_.at(static_cast<std::size_t>(m_regelwerk));
     ini.Write(kSection, "Regelwerk", r.name);
-    ini.Write(kSection, "Stichtag", m_stichtag);
-    ini.Write(kSection, "Tabelle", m_tabelle);
+    ini.Write(kSection, "Stichtag", m_stichtag.GetUtf8());
+    ini.Write(kSection, "Tabelle", m_tabelle.GetUtf8());
     // The user's minimum altitude belongs to the rule set: the next proof by it starts there.
     if (m_mindesthoehe != r.minAltitude)
         ini.WriteDouble(ruleSection(r.name), "Mindesthoehe", m_mindesthoehe);

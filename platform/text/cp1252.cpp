@@ -79,4 +79,44 @@ std::string utf8ToCp1252(std::string_view utf8, UnmappableHandler onUnmappable) 
     return out;
 }
 
+char cp1252Upper(char ch) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 'a' && b <= 'z')
+        return static_cast<char>(b - 0x20);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
+        return static_cast<char>(b - 0x20);
+    switch (b) {
+        case 0x9A:
+            return '\x8A';  // š
+        case 0x9C:
+            return '\x8C';  // œ
+        case 0x9E:
+            return '\x8E';  // ž
+        case 0xFF:
+            return '\x9F';  // ÿ
+        default:
+            return ch;
+    }
+}
+
+char cp1252Lower(char ch) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 'A' && b <= 'Z')
+        return static_cast<char>(b + 0x20);
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7)
+        return static_cast<char>(b + 0x20);
+    switch (b) {
+        case 0x8A:
+            return '\x9A';
+        case 0x8C:
+            return '\x9C';
+        case 0x8E:
+            return '\x9E';
+        case 0x9F:
+            return '\xFF';
+        default:
+            return ch;
+    }
+}
+
 }  // namespace text

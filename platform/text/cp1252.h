@@ -17,6 +17,11 @@ std::optional<unsigned char> unicodeToCp1252(char32_t cp);
 void appendCp1252AsUtf8(std::string& out, std::string_view cp1252);
 std::string cp1252ToUtf8(std::string_view cp1252);
 
+// Windows-1252 upper and lower case of one byte (ä <-> Ä; ß and ÿ's capital stay as they are
+// where the code page has no partner).
+char cp1252Upper(char ch);
+char cp1252Lower(char ch);
+
 // Called for a character Windows-1252 cannot hold (malformed UTF-8 arrives as U+FFFD); appends its
 // replacement to `out`.
 using UnmappableHandler = void (*)(char32_t cp, std::string& out);

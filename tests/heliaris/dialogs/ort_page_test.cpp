@@ -120,6 +120,21 @@ TEST_F(LocationPage, DeletingAPlaceSelectsTheOneBeforeIt) {
     EXPECT_EQ(iniValue("Ortsdaten", "Breite"), "51.48");
 }
 
+// The list the settings name is gone: the page makes the list of known places in the settings
+// folder, points the settings at it and tells the user in a message box.
+TEST_F(LocationPage, AMissingListIsMadeAnewAndTheUserIsTold) {
+    std::filesystem::remove(places_);
+    runPage(kOrtPage, "@click 2\n");
+    EXPECT_TRUE(contains(transcript(),
+                         "] Ortsdaten konnten nicht gefunden werden.\nEine neue "
+                         "Liste wurde erstellt!"))
+        << transcript();
+    const std::string made = (temp_.path / "home" / "Ortsdaten.dat").string();
+    EXPECT_EQ(iniValue("Ortsdaten", "Datei"), made);
+    EXPECT_TRUE(contains(readFile(made), "Aachen;  +6.09; +50.79;\n")) << readFile(made);
+    EXPECT_FALSE(std::filesystem::exists(places_));
+}
+
 TEST_F(LocationPage, AnEmptyNameIsRefused) {
     runPage(kOrtPage,
             "@click \"Än&dern ...\"\n@set 1202 \"\"\n@click \"&Speichern\"\n"

@@ -4,7 +4,6 @@
 
 #include "drawing_fixture.h"
 #include "platform/cad/dxf/drawing_io.h"
-#include "platform/ui/cstring.h"
 #include "settings_fixture.h"
 
 using heliaris::IniFile;
@@ -19,8 +18,13 @@ class IniFileTest : public ::testing::Test {
         writeBytes(path, bytes);
         return path;
     }
+    // A message sink that keeps what it is told.
+    heliaris::MessageSink keep() {
+        return [this](const std::string& text) { told_.push_back(text); };
+    }
     TempDir dir_;
     ScriptedDialogs dialogs_;
+    std::vector<std::string> told_;
 };
 
 TEST_F(IniFileTest, ReadsEntriesByTheFormatRules) {
@@ -239,11 +243,11 @@ TEST_F(IniFileTest, TextIsWindows1252OnDisk) {
         EXPECT_EQ(ini.ReadString("Ortsdaten", "Ort"), "Köln");
         EXPECT_EQ(ini.ReadInt("grÖße", "a"), 1);
         EXPECT_EQ(ini.ReadInt("GRÖSSE", "a"), 0);
-        CString ort;
+        std::string ort;
         EXPECT_TRUE(ini.Read("Ortsdaten", "Ort", ort));
-        EXPECT_EQ(ort, CString("Köln"));
+        EXPECT_EQ(ort, "Köln");
         ini.Write("Ortsdaten", "Ort", "München");
-        ini.Write("Ortsdaten", "Pfad", CString("C:\\Übung"));
+        ini.Write("Ortsdaten", "Pfad", std::string("C:\\Übung"));
     }
     EXPECT_EQ(readBytes(path),
               "[Ortsdaten]\nOrt=M\xfcnchen\nPfad=C:\\\xdc"
@@ -256,19 +260,22 @@ TEST_F(IniFileTest, AFailedSaveIsReportedAndKeepsTheChangePending) {
     fs::create_directories(sub);
     const std::string path = (sub / "Heliaris.ini").string();
     writeBytes(path, "[Zeit]\nZone=8\n");
-    IniFile ini(path);
+    IniFile ini(path, keep());
     ini.WriteInt("Zeit", "Zone", 9);
     fs::remove_all(sub);  // the folder is gone before the save
     EXPECT_FALSE(ini.Save());
     EXPECT_TRUE(ini.isModified());
-    const std::string t = dialogs_.transcript();
-    EXPECT_NE(t.find("[Achtung: "), std::string::npos) << t;
-    EXPECT_NE(
-        t.find("Die Einstellungen konnten nicht in der Datei '" + path + "' gespeichert werden."),
-        std::string::npos)
-        << t;
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(
+        told_[0].rfind(
+            "Die Einstellungen konnten nicht in der Datei '" + path + "' gespeichert werden.\n", 0),
+        0u)
+        << told_[0];
+    EXPECT_GT(told_[0].size(), told_[0].find('\n') + 1);  // and why
+    EXPECT_EQ(dialogs_.transcript(), "");                 // the settings show nothing themselves
     fs::create_directories(sub);
     EXPECT_TRUE(ini.Save());
+    EXPECT_EQ(told_.size(), 1u);
     EXPECT_EQ(readBytes(path), "[Zeit]\nZone=9\n");
 }
 
@@ -277,14 +284,17 @@ TEST_F(IniFileTest, AFailedBackupIsReportedButTheChangeIsSaved) {
     const fs::path backup = IniFile::backupPath(path);
     fs::create_directories(backup / "belegt");  // a folder that cannot be replaced by a file
     {
-        IniFile ini(path);
+        IniFile ini(path, keep());
         ini.WriteInt("Zeit", "Zone", 9);
     }
     EXPECT_EQ(readBytes(path), "[Zeit]\nZone=9\n");
-    const std::string t = dialogs_.transcript();
-    EXPECT_NE(t.find("Die Sicherungskopie '" + backup.string() + "' konnte nicht angelegt werden."),
-              std::string::npos)
-        << t;
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(
+        told_[0].rfind(
+            "Die Sicherungskopie '" + backup.string() + "' konnte nicht angelegt werden.\n", 0),
+        0u)
+        << told_[0];
+    EXPECT_EQ(dialogs_.transcript(), "");
 }
 
 TEST_F(IniFileTest, ALongLineIsOneEntry) {

@@ -24,16 +24,20 @@ class LocationList : public ::testing::Test {
             return path;
         };
     }
+    MessageSink keep() {
+        return [this](const std::string& text) { told_.push_back(text); };
+    }
 
     TempDir dir_;
     ScriptedDialogs dialogs_;
     std::string userIni_ = dir_.file("Heliaris.ini");
     int asked_ = 0;
+    std::vector<std::string> told_;
 };
 
 TEST_F(LocationList, AMissingFileIsCreatedWithTheBuiltInPlaces) {
     const std::string fresh = dir_.file("Ortsdaten.dat");
-    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(fresh));
+    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(fresh), keep());
     EXPECT_EQ(asked_, 1);
     EXPECT_EQ(loaded.path, fresh);
     ASSERT_EQ(loaded.list.lines().size(), 32u);
@@ -53,10 +57,10 @@ TEST_F(LocationList, AMissingFileIsCreatedWithTheBuiltInPlaces) {
     EXPECT_EQ(bytes.substr(bytes.size() - 27), "\nW\xfcrzburg;  +9.92; +49.75;\n");
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 32);
     // The message, and the INI file points at the new list.
-    EXPECT_NE(dialogs_.transcript().find(
-                  "] Ortsdaten konnten nicht gefunden werden.\nEine neue Liste wurde erstellt!"),
-              std::string::npos)
-        << dialogs_.transcript();
+    EXPECT_EQ(told_,
+              std::vector<std::string>{
+                  "Ortsdaten konnten nicht gefunden werden.\nEine neue Liste wurde erstellt!"});
+    EXPECT_EQ(dialogs_.transcript(), "");
     EXPECT_EQ(IniFile(userIni_).ReadString("Ortsdaten", "Datei"), fresh);
 }
 
@@ -65,14 +69,16 @@ TEST_F(LocationList, ANewSettingsFolderGetsTheListInItWithoutAMessage) {
     // silently; the next load reads it.
     writeBytes(userIni_, "[Ortsdaten]\nOrt=Berlin\nDatei\n");
     const std::string fresh = dir_.file("Ortsdaten.dat");
-    OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(fresh));
+    OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(fresh), keep());
     EXPECT_EQ(loaded.path, fresh);
     EXPECT_EQ(loaded.list.lines().size(), 32u);
     EXPECT_EQ(IniFile(userIni_).ReadString("Ortsdaten", "Datei"), fresh);
+    EXPECT_TRUE(told_.empty());
     EXPECT_EQ(dialogs_.transcript(), "");
-    loaded = loadOrtsliste(userIni_, service(fresh));
+    loaded = loadOrtsliste(userIni_, service(fresh), keep());
     EXPECT_EQ(loaded.list.lines().size(), 32u);
     EXPECT_EQ(asked_, 1);
+    EXPECT_TRUE(told_.empty());
     EXPECT_EQ(dialogs_.transcript(), "");
 }
 
@@ -80,39 +86,43 @@ TEST_F(LocationList, AnExistingFileIsReadWithoutAskingTheService) {
     const std::string file = dir_.file("meine.dat");
     writeBytes(file, "Gr\xfcnheide; 13.8; 52.4;\r\nOhne Zeilenende; 1; 2;");
     IniFile(userIni_).Write("Ortsdaten", "Datei", file);
-    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(dir_.file("x.dat")));
+    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(dir_.file("x.dat")), keep());
     EXPECT_EQ(asked_, 0);
     EXPECT_EQ(loaded.path, file);
     EXPECT_EQ(loaded.list.lines(),
               (std::vector<std::string>{"Grünheide; 13.8; 52.4;", "Ohne Zeilenende; 1; 2;"}));
+    EXPECT_TRUE(told_.empty());
     EXPECT_EQ(dialogs_.transcript(), "");
 }
 
 TEST_F(LocationList, AnExistingDefaultFileIsTakenWithoutMessage) {
     const std::string file = dir_.file("Ortsdaten.dat");
     writeBytes(file, "Bonn;  +7.10; +50.72;\n");
-    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(file));
+    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(file), keep());
     EXPECT_EQ(asked_, 1);
     EXPECT_EQ(loaded.list.lines(), std::vector<std::string>{"Bonn;  +7.10; +50.72;"});
     EXPECT_EQ(IniFile(userIni_).ReadString("Ortsdaten", "Datei"), file);
+    EXPECT_TRUE(told_.empty());
     EXPECT_EQ(dialogs_.transcript(), "");
 }
 
 TEST_F(LocationList, WithoutServiceAnswerTheListStaysEmpty) {
     const std::string before = readBytes(userIni_);
-    const OrtslisteGeladen loaded =
-        loadOrtsliste(userIni_, [] { return std::optional<std::string>(); });
+    const OrtslisteGeladen loaded = loadOrtsliste(
+        userIni_, [] { return std::optional<std::string>(); }, keep());
     EXPECT_TRUE(loaded.list.lines().empty());
     EXPECT_EQ(readBytes(userIni_), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(told_.empty());
     EXPECT_EQ(dialogs_.transcript(), "");
 }
 
 TEST_F(LocationList, ACreatedFileThatCannotBeWrittenLeavesTheListEmpty) {
     const std::string unreachable = dir_.file("fehlt/Ortsdaten.dat");
-    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(unreachable));
+    const OrtslisteGeladen loaded = loadOrtsliste(userIni_, service(unreachable), keep());
     EXPECT_TRUE(loaded.list.lines().empty());
     EXPECT_EQ(loaded.path, unreachable);
+    EXPECT_TRUE(told_.empty());
     EXPECT_EQ(dialogs_.transcript(), "");  // nothing was created, so no message
 }
 
@@ -224,7 +234,7 @@ TEST(LocationFile, CarriageReturnsBeforeTheLineEndAreNoData) {
     const std::vector<std::string> expected{"Berlin; +13.42; +52.49;", "Kiel; +10.10; +54.31;"};
     ASSERT_EQ(readOrtsliste(path)->lines(), expected);
     for (int save = 0; save < 2; ++save) {
-        ASSERT_TRUE(saveOrtsliste(path, *readOrtsliste(path)));
+        ASSERT_TRUE(saveOrtsliste(path, *readOrtsliste(path), {}));
         EXPECT_EQ(readBytes(path), "Berlin; +13.42; +52.49;\nKiel; +10.10; +54.31;\n");
     }
 }
@@ -235,13 +245,16 @@ TEST(LocationFile, SaveWritesEveryLineInOrder) {
     const std::string path = dir.file("Ortsdaten.dat");
     writeBytes(path, "Alt; 0; 0;\nNoch mehr; 1; 1;\n");
     const Ortsliste list({"München; +11.54; +48.12;", formatOrtZeile("Zürich", 8.54, 47.37)});
-    ASSERT_TRUE(saveOrtsliste(path, list));
+    std::vector<std::string> told;
+    const MessageSink keep = [&told](const std::string& text) { told.push_back(text); };
+    ASSERT_TRUE(saveOrtsliste(path, list, keep));
     EXPECT_EQ(readBytes(path), "M\xfcnchen; +11.54; +48.12;\nZ\xfcrich;  8.5400; 47.3700;\n");
     EXPECT_EQ(readOrtsliste(path)->lines(), list.lines());
-    EXPECT_FALSE(saveOrtsliste(dir.file("fehlt/Ortsdaten.dat"), list));
-    EXPECT_NE(dialogs.transcript().find("Die Ortsliste konnte nicht gespeichert werden."),
-              std::string::npos)
-        << dialogs.transcript();
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(saveOrtsliste(dir.file("fehlt/Ortsdaten.dat"), list, keep));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Die Ortsliste konnte nicht gespeichert werden.\n", 0), 0u) << told[0];
+    EXPECT_EQ(dialogs.transcript(), "");
 }
 
 }  // namespace

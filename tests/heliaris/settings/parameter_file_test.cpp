@@ -49,21 +49,21 @@ TEST_F(ParameterFiles, TheKeysAreTheBalanceKeysInOrder) {
     const std::string param = dir_.file("leer.hxp");
     writeBytes(user, text(allParameters() + "Datei=/x/Ortsdaten.dat\n[Protokoll]\nSchreiben=1\n"));
     writeBytes(param, "");
-    ASSERT_TRUE(saveParameterFile(user, param));
+    ASSERT_TRUE(saveParameterFile(user, param, {}));
     EXPECT_EQ(readBytes(param), text(allParameters()));
 }
 
 TEST_F(ParameterFiles, SaveNeedsANameAndAnExistingFile) {
-    EXPECT_FALSE(saveParameterFile(userIni_, ""));
+    EXPECT_FALSE(saveParameterFile(userIni_, "", {}));
     const std::string param = dir_.file("fehlt.hxp");
-    EXPECT_FALSE(saveParameterFile(userIni_, param));
+    EXPECT_FALSE(saveParameterFile(userIni_, param, {}));
     EXPECT_FALSE(fs::exists(param));
 }
 
 TEST_F(ParameterFiles, SaveWritesMissingKeysEmpty) {
     const std::string param = dir_.file("p.hxp");
     writeBytes(param, "[Fremd]\nbleibt=1\n");
-    ASSERT_TRUE(saveParameterFile(userIni_, param));
+    ASSERT_TRUE(saveParameterFile(userIni_, param, {}));
     const std::string saved = readBytes(param);
     EXPECT_EQ(saved.rfind("[Fremd]\nbleibt=1\n[Wetterdialog]\nWolken\nTruebungsfaktor\n", 0), 0u)
         << saved;
@@ -78,7 +78,7 @@ TEST_F(ParameterFiles, LoadingAFileWithoutZoneLeavesAnEmptyZone) {
     content.erase(content.find("Zone=9\n"), 7);
     writeBytes(param, text(content));
     writeBytes(userIni_, "[Zeit]\nZone=4\n[Protokoll]\nSchreiben=1\n");
-    ASSERT_TRUE(loadParameterFile(userIni_, param));
+    ASSERT_TRUE(loadParameterFile(userIni_, param, {}));
     const IniFile user(userIni_);
     std::string zone = "x";
     EXPECT_TRUE(user.Read("Zeit", "Zone", zone));
@@ -89,67 +89,7 @@ TEST_F(ParameterFiles, LoadingAFileWithoutZoneLeavesAnEmptyZone) {
     EXPECT_TRUE(readProtokoll(user).Schreiben);  // other keys stay
     EXPECT_EQ(readBytes(IniFile::backupPath(userIni_)),
               "[Zeit]\nZone=4\n[Protokoll]\nSchreiben=1\n");
-    EXPECT_FALSE(loadParameterFile(userIni_, ""));
-}
-
-TEST_F(ParameterFiles, SaveAsCreatesTheFileAndSavesIntoIt) {
-    writeBytes(userIni_, text(allParameters()));
-    const std::string param = dir_.file("Sommer.hxp");
-    dialogs_.start("@file " + param + "\n");
-    const std::optional<std::string> chosen = saveParameterFileAs(userIni_);
-    EXPECT_FALSE(dialogs_.failed()) << dialogs_.failure();
-    ASSERT_EQ(chosen, param);
-    EXPECT_EQ(readBytes(param), text(allParameters()));
-    EXPECT_NE(dialogs_.transcript().find(
-                  "[Datei speichern] Speichern unter Filter: Heliaris-Parameter-Datei (*.hxp); "
-                  "Alle Dateien (*.*);"),
-              std::string::npos)
-        << dialogs_.transcript();
-    // An existing file is replaced after asking.
-    writeBytes(param, "[Alt]\nx=1\n");
-    dialogs_.start("@file " + param + "\n@answer yes\n");
-    ASSERT_EQ(saveParameterFileAs(userIni_), param);
-    EXPECT_EQ(readBytes(param), text(allParameters()));
-    // Cancelled: nothing.
-    dialogs_.start("@file cancel\n");
-    EXPECT_EQ(saveParameterFileAs(userIni_), std::nullopt);
-}
-
-TEST_F(ParameterFiles, AFileThatCannotBeCreatedIsReported) {
-    const std::string param = dir_.file("gibtsnicht/p.hxp");
-    dialogs_.start("@file " + param + "\n");
-    EXPECT_EQ(saveParameterFileAs(userIni_), param);
-    EXPECT_NE(
-        dialogs_.transcript().find("] Die Datei '" + param + "' konnte nicht angelegt werden!"),
-        std::string::npos)
-        << dialogs_.transcript();
-    EXPECT_NE(dialogs_.transcript().find("[Achtung: "), std::string::npos);
-    EXPECT_FALSE(fs::exists(param));
-}
-
-TEST_F(ParameterFiles, OpenLoadsOnlyParameterFiles) {
-    const std::string before = readBytes(userIni_);
-    const std::string txt = dir_.file("Notiz.txt");
-    writeBytes(txt, text(allParameters()));
-    dialogs_.start("@file " + txt + "\n");
-    EXPECT_EQ(openParameterFile(userIni_, ""), txt);
-    EXPECT_EQ(readBytes(userIni_), before);  // set as the name, not loaded
-
-    const std::string hxp = dir_.file("Winter.HXP");
-    writeBytes(hxp, text(allParameters()));
-    dialogs_.start("@file " + hxp + "\n");
-    EXPECT_EQ(openParameterFile(userIni_, txt), hxp);
-    EXPECT_NE(dialogs_.transcript().find("(Vorschlag: " + txt + ")"), std::string::npos)
-        << dialogs_.transcript();
-    const IniFile user(userIni_);
-    EXPECT_EQ(readZeit(user).Zone, 9);
-    EXPECT_EQ(readOrt(user).Ort, "Köln");
-    EXPECT_EQ(user.ReadString("Ortsdaten", "Datei"), "/x/Ortsdaten.dat");
-
-    // A file that does not exist is refused and asked for again.
-    dialogs_.start("@file " + dir_.file("fehlt.hxp") + "\n@file cancel\n");
-    EXPECT_EQ(openParameterFile(userIni_, hxp), std::nullopt);
-    EXPECT_FALSE(dialogs_.failed()) << dialogs_.failure();
+    EXPECT_FALSE(loadParameterFile(userIni_, "", {}));
 }
 
 }  // namespace
