@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/cad/codec/object_codec.h"
 #include "platform/cad/core/blockref.h"
@@ -78,6 +79,15 @@ class Reader {
     // that names the layout is the one meant.
     void mendLayoutLinks();
 
+    // Handles a file gives to what the drawing keeps inside objects (block begin and end,
+    // vertices, SEQEND) are no objects of the database; a handle is free when neither has it.
+    bool handleFree(std::uint64_t handle) const {
+        return !db_->isHandleUsed(AcDbHandle(handle)) && !inner_.count(handle);
+    }
+    // The handle of such a record: its own when free, else none (the writer gives a new one),
+    // which the recovering reader reports as for an object.
+    AcDbHandle claimInner(std::uint64_t handle, std::uint32_t line, std::string_view type);
+
     AcDbObjectId idOf(std::uint64_t handle) const {
         return handle == 0 ? AcDbObjectId() : db_->getObjectId(AcDbHandle(handle));
     }
@@ -90,7 +100,22 @@ class Reader {
     // Owners named in the file, checked when everything is read.
     std::vector<std::pair<AcDbObjectId, std::uint64_t>> pendingOwners_;
     std::vector<std::uint32_t> pendingLines_;
+    std::unordered_set<std::uint64_t> inner_;  // handles kept inside objects
 };
+
+AcDbHandle Reader::claimInner(std::uint64_t handle, std::uint32_t line, std::string_view type) {
+    if (handle == 0)
+        return {};
+    if (handleFree(handle)) {
+        inner_.insert(handle);
+        return AcDbHandle(handle);
+    }
+    repairOrFail(line,
+                 "Handle " + formatHandle(handle) + " von Objekt " + std::string(type) +
+                     " ist schon vergeben",
+                 "neues Handle vergeben");
+    return {};
+}
 
 // Older files name the layout blocks "$MODEL_SPACE" and "$PAPER_SPACE".
 std::string layoutBlockName(std::string name) {
@@ -229,7 +254,7 @@ AcDbObjectId Reader::add(std::unique_ptr<AcDbObject> object, const Parts& parts,
     if (parts.xdict)
         object->setExtensionDictionary(AcDbObjectId(db_.get(), AcDbHandle(parts.xdict)));
     AcDbObjectId id;
-    if (parts.handle != 0 && !db_->isHandleUsed(AcDbHandle(parts.handle))) {
+    if (parts.handle != 0 && handleFree(parts.handle)) {
         AcDbObject* raw = object.get();
         db_->addObjectWithHandle(std::move(object), AcDbHandle(parts.handle), owner);
         return raw->objectId();
@@ -386,9 +411,7 @@ void Reader::readEntityGroups(const std::vector<TagGroup>& groups, std::size_t& 
             if (!codec::decodeVertex(v, p.data, problems))
                 for (const std::string& pr : problems)
                     repairOrFail(g.line(), "VERTEX: " + pr, "Wert übergangen");
-            v.handle = AcDbHandle(p.handle);
-            if (p.handle && db_->isHandleUsed(v.handle))
-                v.handle = AcDbHandle();
+            v.handle = claimInner(p.handle, g.line(), type);
             polyline->vertexRecords().push_back(v);
             continue;
         }
@@ -402,9 +425,9 @@ void Reader::readEntityGroups(const std::vector<TagGroup>& groups, std::size_t& 
         }
         if (type == "SEQEND") {
             if (polyline)
-                polyline->setSeqendHandle(AcDbHandle(p.handle));
-            if (insert && p.handle && !db_->isHandleUsed(AcDbHandle(p.handle)))
-                insert->setSeqendHandle(AcDbHandle(p.handle));
+                polyline->setSeqendHandle(claimInner(p.handle, g.line(), type));
+            else if (insert)
+                insert->setSeqendHandle(claimInner(p.handle, g.line(), type));
             polyline = nullptr;
             insert = nullptr;
             continue;
@@ -531,15 +554,13 @@ void Reader::readBlocks(const Section& section) {
             btr->setFlags(flags);
             btr->setBeginLayer(layer);
             btr->beginUnmodelled() = extra;
-            if (p.handle && !db_->isHandleUsed(AcDbHandle(p.handle)))
-                btr->setBeginHandle(AcDbHandle(p.handle));
+            btr->setBeginHandle(claimInner(p.handle, g.line(), "BLOCK"));
         }
         ++i;
         readEntityGroups(groups, i, btr, true);
         if (i < groups.size() && groups[i].type() == "ENDBLK") {
-            const std::uint64_t h = groups[i].handle();
-            if (btr && h && !db_->isHandleUsed(AcDbHandle(h)))
-                btr->setEndHandle(AcDbHandle(h));
+            if (btr)
+                btr->setEndHandle(claimInner(groups[i].handle(), groups[i].line(), "ENDBLK"));
             ++i;
         } else {
             repairOrFail(g.line(), "Block " + name + " ohne ENDBLK", "Blockende ergänzt");

@@ -68,6 +68,8 @@ class Writer {
                 bump(btr->beginHandle());
                 bump(btr->endHandle());
             }
+            if (auto* ref = AcDbBlockReference::cast(o))
+                bump(ref->seqendHandle());
         }
     }
 

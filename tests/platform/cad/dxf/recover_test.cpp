@@ -367,6 +367,19 @@ Case subclassOfAnotherProgram() {
     return c;
 }
 
+Case blockHandleTwice() {
+    // The handles of BLOCK and ENDBLK are kept with their block, not as objects: one used twice
+    // gets a new one all the same.
+    Case c{"one block handle twice", {}, true, "Handle 20 von Objekt BLOCK ist schon vergeben"};
+    for (const char* name : {"Tuer", "Tor"})
+        c.parts.blocks.insert(
+            c.parts.blocks.end(),
+            {"0",  "BLOCK", "5",  "20", "8", "0",  "2", name,     "70", "0",  "10", "0",
+             "20", "0",     "30", "0",  "3", name, "0", "ENDBLK", "5",  "22", "8",  "0"});
+    c.parts.entities = kLine;
+    return c;
+}
+
 Case insertOfUndefinedBlock() {
     Case c{"insert of an undefined block", {}, true, "Block Tor ist nicht definiert"};
     c.parts.entities = {"0",   "INSERT", "5", "60", "8", "0",  "2",
@@ -650,12 +663,12 @@ INSTANTIATE_TEST_SUITE_P(
                       textStyleNameForHandle, danglingDictionaryEntry, shapeStyleWithoutName,
                       entitiesNamingMissingOwner, noEntitiesSection, viewportNameTwice,
                       linetypeNameTwice, subclassOfAnotherProgram, textStyleWithoutName,
-                      duplicateHandle, insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
-                      layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates,
-                      repeatedCodesInsideAnEntity, insertWithoutBlockName, xdataWithoutApplication,
-                      recordsInATableOfAnotherName, controlCharactersInText, splinesSharingAHandle,
-                      insertWithZeroZScale, numbersThatAreNotFinite, unknownKindWithProxyGraphics,
-                      tableWithTwoNames));
+                      blockHandleTwice, duplicateHandle, insertOfUndefinedBlock, boolOfTwo,
+                      circleWithoutRadius, layoutNamingUnwrittenBlockRecord,
+                      olderFormsAndObjectCoordinates, repeatedCodesInsideAnEntity,
+                      insertWithoutBlockName, xdataWithoutApplication, recordsInATableOfAnotherName,
+                      controlCharactersInText, splinesSharingAHandle, insertWithZeroZScale,
+                      numbersThatAreNotFinite, unknownKindWithProxyGraphics, tableWithTwoNames));
 
 }  // namespace
 
