@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing (Debian packages, the page's npm packages), builds the
-# normal and the sanitizer tree, runs ctest in both (the browser tests too), then each fuzz target
-# for 60 seconds (a finding fails the run).
+# normal and the sanitizer tree, runs ctest in both (the browser tests too), runs the tests that
+# compute on threads under ThreadSanitizer, then each fuzz target for 60 seconds (a finding fails
+# the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,5 +16,12 @@ for kind in normal asan; do
   dir=build; [ "$kind" = asan ] && dir=build-asan
   (cd "$dir" && ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
 done
+echo "=== the balance's threads under ThreadSanitizer ==="
+# Only the balance's run tests (the driver, its thread runner, one thread against many): the
+# tree builds just that program and what it links.
+scripts/build.sh tsan test_heliaris_balance_run
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" \
+    -R '^(DriverTest|ProtocolTest|HousesTest|FaultTest|ParallelTest|ThreadRunnerTest)\.')
 echo "=== fuzz targets, 60 s each ==="
 scripts/fuzz.sh 60
