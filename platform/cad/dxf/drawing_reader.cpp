@@ -363,7 +363,7 @@ void Reader::readTables(const Section& section) {
             continue;
         auto* rec = AcDbSymbolTableRecord::cast(obj.get());
         // A text style entry of a shape file (flag 1) has no name of its own.
-        const bool shapeFile = rec && table->tableName() == "STYLE" && (rec->flags() & 1) != 0;
+        const bool shapeFile = rec && p.type == "STYLE" && (rec->flags() & 1) != 0;
         if (!rec || (rec->getName().empty() && !shapeFile)) {
             repairOrFail(g.line(), "Tabelleneintrag " + p.type + " ohne Namen",
                          "Eintrag übergangen");

@@ -367,6 +367,27 @@ Case subclassOfAnotherProgram() {
     return c;
 }
 
+Case dimensionStyleWithoutNameAmongTextStyles() {
+    // Only a text style of a shape file goes without a name, whatever table it stands in.
+    Case c{"a dimension style without a name among the text styles",
+           {},
+           true,
+           "Tabelleneintrag DIMSTYLE ohne Namen"};
+    c.parts.tables = {"0",   "TABLE",
+                      "2",   "STYLE",
+                      "5",   "3",
+                      "70",  "1",
+                      "0",   "DIMSTYLE",
+                      "105", "31",
+                      "330", "3",
+                      "100", "AcDbSymbolTableRecord",
+                      "100", "AcDbDimStyleTableRecord",
+                      "70",  "1",
+                      "0",   "ENDTAB"};
+    c.parts.entities = kLine;
+    return c;
+}
+
 Case blockHandleTwice() {
     // The handles of BLOCK and ENDBLK are kept with their block, not as objects: one used twice
     // gets a new one all the same.
@@ -663,12 +684,13 @@ INSTANTIATE_TEST_SUITE_P(
                       textStyleNameForHandle, danglingDictionaryEntry, shapeStyleWithoutName,
                       entitiesNamingMissingOwner, noEntitiesSection, viewportNameTwice,
                       linetypeNameTwice, subclassOfAnotherProgram, textStyleWithoutName,
-                      blockHandleTwice, duplicateHandle, insertOfUndefinedBlock, boolOfTwo,
-                      circleWithoutRadius, layoutNamingUnwrittenBlockRecord,
-                      olderFormsAndObjectCoordinates, repeatedCodesInsideAnEntity,
-                      insertWithoutBlockName, xdataWithoutApplication, recordsInATableOfAnotherName,
-                      controlCharactersInText, splinesSharingAHandle, insertWithZeroZScale,
-                      numbersThatAreNotFinite, unknownKindWithProxyGraphics, tableWithTwoNames));
+                      blockHandleTwice, dimensionStyleWithoutNameAmongTextStyles, duplicateHandle,
+                      insertOfUndefinedBlock, boolOfTwo, circleWithoutRadius,
+                      layoutNamingUnwrittenBlockRecord, olderFormsAndObjectCoordinates,
+                      repeatedCodesInsideAnEntity, insertWithoutBlockName, xdataWithoutApplication,
+                      recordsInATableOfAnotherName, controlCharactersInText, splinesSharingAHandle,
+                      insertWithZeroZScale, numbersThatAreNotFinite, unknownKindWithProxyGraphics,
+                      tableWithTwoNames));
 
 }  // namespace
 
