@@ -131,17 +131,25 @@ ShadingPieces::ShadingPieces(const cShadowCasterList& candidates) {
     grid_.build(boxes);
 }
 
-void ShadingPieces::near(double lx, double ly, double hx, double hy, double floor,
+void ShadingPieces::near(double lx, double ly, double hx, double hy, double floor, double slope,
                          std::vector<std::size_t>& out) const {
     out.clear();
+    if (pieces_.empty() || !(top_ > floor))
+        return;
     const auto take = [&](std::size_t i) {
         const Extent& e = extents_[i];
-        if (e.top > floor && e.xy.lx <= hx && lx <= e.xy.hx && e.xy.ly <= hy && ly <= e.xy.hy)
+        if (!(e.top > floor))
+            return;
+        const double reach = (e.top - floor) * slope;
+        const double dx = std::max({e.xy.lx - hx, lx - e.xy.hx, 0.0});
+        const double dy = std::max({e.xy.ly - hy, ly - e.xy.hy, 0.0});
+        if (dx <= reach && dy <= reach && (reach == 0.0 || std::hypot(dx, dy) <= reach))
             out.push_back(i);
     };
     for (const std::size_t i : grid_.wide())
         take(i);
-    grid_.query(lx, ly, hx, hy, take);
+    const double reach = (top_ - floor) * slope;
+    grid_.query(lx - reach, ly - reach, hx + reach, hy + reach, take);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
@@ -181,17 +189,15 @@ SurfaceShading::SurfaceShading(const cad::PlanarRegion& surface, const AcGeVecto
         floor_ = k == 0 ? c.z : std::min(floor_, c.z);
     }
     // A point shading a point of the box at sun altitude a lies above it, at most its height
-    // difference times cot a away in x and y: with the highest piece and the lowest sun that
-    // is the reach. A piece that does not rise above the box's lowest point shades nothing
-    // while the sun is up. (Margins keep pieces on the border.)
+    // difference times cot a away in x and y: with the piece's highest point and the lowest
+    // sun that is the piece's reach. A piece that does not rise above the box's lowest point
+    // shades nothing while the sun is up. (Margins keep pieces on the border.)
     std::vector<std::size_t> taken;
     if (lowestSun > 0.0 && lowestSun <= 1.0) {
         const double margin =
             1e-9 * (1.0 + std::fabs(pieces.top()) + std::fabs(floor_) + (bx1 - bx0) + (by1 - by0));
-        const double rise = std::max(pieces.top() - floor_, 0.0);
-        const double reach =
-            rise * std::sqrt(1.0 - lowestSun * lowestSun) / lowestSun * (1.0 + 1e-9) + margin;
-        pieces.near(bx0 - reach, by0 - reach, bx1 + reach, by1 + reach, floor_ - margin, taken);
+        const double slope = std::sqrt(1.0 - lowestSun * lowestSun) / lowestSun * (1.0 + 1e-9);
+        pieces.near(bx0, by0, bx1, by1, floor_ - margin, slope, taken);
     } else {
         taken.resize(pieces.pieces().size());
         for (std::size_t i = 0; i < taken.size(); ++i)

@@ -29,10 +29,11 @@ class ShadingPieces {
     const std::vector<Piece>& pieces() const { return pieces_; }
     // The highest z of any piece (0 without pieces).
     double top() const { return top_; }
-    // The indices, ascending, of the pieces whose box meets [lx, hx] × [ly, hy] in x and y
-    // (boxes that touch meet) and reaches above `floor` in z. Found through a grid of the
-    // pieces' boxes, not by testing every piece.
-    void near(double lx, double ly, double hx, double hy, double floor,
+    // The indices, ascending, of the pieces that rise above `floor` in z and whose box comes
+    // within `slope` times that rise of [lx, hx] × [ly, hy] in x and y (the distance of the two
+    // boxes; with a slope of 0 the boxes meet, boxes that touch meet). Found through a grid of
+    // the pieces' boxes, not by testing every piece.
+    void near(double lx, double ly, double hx, double hy, double floor, double slope,
               std::vector<std::size_t>& out) const;
 
   private:

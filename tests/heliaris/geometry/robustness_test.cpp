@@ -247,8 +247,8 @@ TEST(ShadowRobustness, PiecesOutOfReachOfTheLowestSunAreLeftOut) {
     EXPECT_GT(shaded, 30);
 }
 
-// The pieces near a box in x and y and above a floor, as the grid finds them, are the pieces
-// a test of every piece finds, ascending.
+// The pieces near a box in x and y (within a slope times their rise above a floor), as the grid
+// finds them, are the pieces a test of every piece finds, ascending.
 TEST(ShadowRobustness, PiecesNearABoxAreThoseEveryPieceTestFinds) {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<> u01(0.0, 1.0);
@@ -266,6 +266,7 @@ TEST(ShadowRobustness, PiecesNearABoxAreThoseEveryPieceTestFinds) {
         const double x = (u01(rng) - 0.5) * 500, y = (u01(rng) - 0.5) * 500;
         const double w = c % 4 == 0 ? 0.0 : 60 * u01(rng), h = 60 * u01(rng);
         const double floor = c % 3 == 0 ? -1.0 : 10 * u01(rng);
+        const double slope = c % 5 == 0 ? 0.0 : c % 5 == 1 ? 70.0 : 5 * u01(rng);
         std::vector<std::size_t> expected, found;
         for (std::size_t i = 0; i < pieces.pieces().size(); ++i) {
             double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300, top = -1e300;
@@ -273,10 +274,12 @@ TEST(ShadowRobustness, PiecesNearABoxAreThoseEveryPieceTestFinds) {
                 lx = std::min(lx, p.x), ly = std::min(ly, p.y), top = std::max(top, p.z);
                 hx = std::max(hx, p.x), hy = std::max(hy, p.y);
             }
-            if (top > floor && lx <= x + w && x <= hx && ly <= y + h && y <= hy)
+            const double dx = std::max({lx - (x + w), x - hx, 0.0});
+            const double dy = std::max({ly - (y + h), y - hy, 0.0});
+            if (top > floor && std::sqrt(dx * dx + dy * dy) <= (top - floor) * slope)
                 expected.push_back(i);
         }
-        pieces.near(x, y, x + w, y + h, floor, found);
+        pieces.near(x, y, x + w, y + h, floor, slope, found);
         EXPECT_EQ(found, expected) << "case " << c;
     }
 }
