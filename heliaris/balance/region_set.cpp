@@ -197,17 +197,23 @@ StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& value
     std::vector<Fate> fate(cells_.size(), Fate::lit);
     std::vector<CellSplit> splits;  // of the cells with Fate::split, in cell order
     double litArea = 0.0;
+    std::vector<const ShadowOutline*> near;  // the shadows reaching the block's box
     for (const Block& block : blocks_) {
         if (poll && poll())
             return StepEffect::broken;
         // A block wholly beside or inside the shadows decides all its cells at once.
         Contact whole = Contact::apart;
-        if (!apart(block.box, all)) {
+        near.clear();
+        if (!apart(block.box, all))
+            for (const ShadowOutline& shadow : casting)
+                if (!apart(block.box, shadow.box))
+                    near.push_back(&shadow);
+        if (!near.empty()) {
             const Ring corners{{block.box.minX, block.box.minY},
                                {block.box.maxX, block.box.minY},
                                {block.box.maxX, block.box.maxY},
                                {block.box.minX, block.box.maxY}};
-            whole = contact(corners, block.box, casting, tol);
+            whole = contact(corners, block.box, near, tol);
         }
         if (whole == Contact::apart) {
             litArea += block.area;
@@ -228,7 +234,7 @@ StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& value
                 continue;
             }
             // Most cells lie wholly beside or wholly inside the shadows: no cutting.
-            const Contact c = contact(cell.ring, cell.box, casting, tol);
+            const Contact c = contact(cell.ring, cell.box, near, tol);
             if (c != Contact::crossing) {
                 ++shortcuts_;
                 if (c == Contact::inside)
@@ -238,7 +244,7 @@ StepEffect RegionSet::addStep(std::vector<Ring> shadows, const StepValues& value
                 continue;
             }
             CellSplit s;
-            cutByShadows(cell.ring, cell.box, casting, tol, sliver, s.lit, s.shaded);
+            cutByShadows(cell.ring, cell.box, near, tol, sliver, s.lit, s.shaded);
             if (s.lit.empty() || s.shaded.empty()) {
                 // Crossing only within the tolerance: the cell stays whole.
                 ++shortcuts_;

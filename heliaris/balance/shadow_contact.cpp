@@ -57,10 +57,22 @@ Contact contact(const convex::Ring& part, const ShadowOutline& shadow, double to
     return Contact::crossing;
 }
 
-Contact contact(const convex::Ring& part, const cad::Box2d& box,
-                const std::vector<ShadowOutline>& shadows, double tol) {
+namespace {
+
+const ShadowOutline& outline(const ShadowOutline& s) {
+    return s;
+}
+const ShadowOutline& outline(const ShadowOutline* s) {
+    return *s;
+}
+
+// Against all shadows of a range (outlines or pointers to them).
+template <class Shadows>
+Contact contactAll(const convex::Ring& part, const cad::Box2d& box, const Shadows& shadows,
+                   double tol) {
     Contact whole = Contact::apart;
-    for (const ShadowOutline& shadow : shadows) {
+    for (const auto& each : shadows) {
+        const ShadowOutline& shadow = outline(each);
         if (apart(box, shadow.box))
             continue;
         const Contact c = contact(part, shadow, tol);
@@ -72,13 +84,14 @@ Contact contact(const convex::Ring& part, const cad::Box2d& box,
     return whole;
 }
 
-void cutByShadows(const convex::Ring& part, const cad::Box2d& box,
-                  const std::vector<ShadowOutline>& shadows, double tol, double sliver,
-                  std::vector<convex::Ring>& lit, std::vector<convex::Ring>& shaded) {
+template <class Shadows>
+void cutByAll(const convex::Ring& part, const cad::Box2d& box, const Shadows& shadows, double tol,
+              double sliver, std::vector<convex::Ring>& lit, std::vector<convex::Ring>& shaded) {
     lit.assign(1, part);
     std::vector<convex::Ring> next;
     convex::Ring rest, left, right;
-    for (const ShadowOutline& shadow : shadows) {
+    for (const auto& each : shadows) {
+        const ShadowOutline& shadow = outline(each);
         if (apart(box, shadow.box))
             continue;
         next.clear();
@@ -108,6 +121,30 @@ void cutByShadows(const convex::Ring& part, const cad::Box2d& box,
         if (lit.empty())
             break;
     }
+}
+
+}  // namespace
+
+Contact contact(const convex::Ring& part, const cad::Box2d& box,
+                const std::vector<ShadowOutline>& shadows, double tol) {
+    return contactAll(part, box, shadows, tol);
+}
+
+Contact contact(const convex::Ring& part, const cad::Box2d& box,
+                std::span<const ShadowOutline* const> shadows, double tol) {
+    return contactAll(part, box, shadows, tol);
+}
+
+void cutByShadows(const convex::Ring& part, const cad::Box2d& box,
+                  const std::vector<ShadowOutline>& shadows, double tol, double sliver,
+                  std::vector<convex::Ring>& lit, std::vector<convex::Ring>& shaded) {
+    cutByAll(part, box, shadows, tol, sliver, lit, shaded);
+}
+
+void cutByShadows(const convex::Ring& part, const cad::Box2d& box,
+                  std::span<const ShadowOutline* const> shadows, double tol, double sliver,
+                  std::vector<convex::Ring>& lit, std::vector<convex::Ring>& shaded) {
+    cutByAll(part, box, shadows, tol, sliver, lit, shaded);
 }
 
 double litArea(const convex::Ring& part, const cad::Box2d& box,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "heliaris/geometry/convex2d.h"
@@ -34,10 +35,19 @@ Contact contact(const geometry::convex::Ring& part, const ShadowOutline& shadow,
 Contact contact(const geometry::convex::Ring& part, const cad::Box2d& box,
                 const std::vector<ShadowOutline>& shadows, double tol);
 
+// The same against some of a step's shadows, as picked for a part of the surface.
+Contact contact(const geometry::convex::Ring& part, const cad::Box2d& box,
+                std::span<const ShadowOutline* const> shadows, double tol);
+
 // Cuts a convex part by the shadows, in turn, into convex pieces outside all of them (`lit`) and
 // inside one (`shaded`). Pieces not larger than `sliver` are dropped.
 void cutByShadows(const geometry::convex::Ring& part, const cad::Box2d& box,
                   const std::vector<ShadowOutline>& shadows, double tol, double sliver,
+                  std::vector<geometry::convex::Ring>& lit,
+                  std::vector<geometry::convex::Ring>& shaded);
+
+void cutByShadows(const geometry::convex::Ring& part, const cad::Box2d& box,
+                  std::span<const ShadowOutline* const> shadows, double tol, double sliver,
                   std::vector<geometry::convex::Ring>& lit,
                   std::vector<geometry::convex::Ring>& shaded);
 

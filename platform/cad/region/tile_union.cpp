@@ -177,7 +177,8 @@ class TileCorners {
             for (std::size_t i = 0; i < t.size(); ++i) {
                 const AcGePoint2d& a = t[i];
                 const AcGePoint2d& b = t[(i + 1) % t.size()];
-                const double l = std::hypot(b.x - a.x, b.y - a.y);
+                const double dx = b.x - a.x, dy = b.y - a.y;
+                const double l = std::sqrt(dx * dx + dy * dy);
                 if (l > tol_)
                     lengths.push_back(l);
             }
