@@ -149,6 +149,32 @@ void cutByShadows(const convex::Ring& part, const cad::Box2d& box,
 
 double litArea(const convex::Ring& part, const cad::Box2d& box,
                const std::vector<ShadowOutline>& shadows, double tol, double sliver) {
+    // Mostly one shadow reaches a small part: its lit pieces are those beside the shadow's
+    // edges, summed as they come without keeping them.
+    const ShadowOutline* only = nullptr;
+    int reaching = 0;
+    for (const ShadowOutline& shadow : shadows)
+        if (!apart(box, shadow.box) && ++reaching == 1)
+            only = &shadow;
+    if (reaching == 1) {
+        const Contact c = contact(part, *only, tol);
+        if (c != Contact::crossing)
+            return c == Contact::apart ? 0.0 + convex::signedArea(part) : 0.0;
+        double area = 0.0;
+        convex::Ring rest = part, left, right;
+        for (const convex::Line& edge : only->edges) {
+            if (rest.empty())
+                break;
+            convex::splitByLine(rest, edge, tol, left, right);
+            if (!right.empty()) {
+                const double a = convex::signedArea(right);
+                if (a > sliver)
+                    area += a;
+            }
+            rest.swap(left);
+        }
+        return area;
+    }
     std::vector<convex::Ring> lit, shaded;
     cutByShadows(part, box, shadows, tol, sliver, lit, shaded);
     double area = 0.0;
