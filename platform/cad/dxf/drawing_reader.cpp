@@ -585,6 +585,18 @@ void Reader::readObjects(const Section& section) {
         auto obj = decode(p, false);
         if (!obj)
             continue;
+        // Table entries and entities have their own sections; here nothing would write them
+        // again, and the objects they own would lose their owner.
+        if (AcDbEntity::cast(obj.get())) {
+            repairOrFail(g.line(), "Objekt " + p.type + " außerhalb eines Blocks",
+                         "Objekt übergangen");
+            continue;
+        }
+        if (AcDbSymbolTableRecord::cast(obj.get()) || AcDbSymbolTable::cast(obj.get())) {
+            repairOrFail(g.line(), "Tabelleneintrag " + p.type + " außerhalb einer Tabelle",
+                         "Eintrag übergangen");
+            continue;
+        }
         const AcDbObjectId id = add(std::move(obj), p, AcDbObjectId());
         if (id.isNull())
             return;

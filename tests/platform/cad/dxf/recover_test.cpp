@@ -355,6 +355,33 @@ Case insertWithZeroZScale() {
     return c;
 }
 
+Case tableEntryAmongObjects() {
+    // A block record standing among the objects, owner of a dictionary: nothing writes it there
+    // again, so it goes and the dictionary finds another owner.
+    Case c{"a table entry among the objects",
+           {},
+           true,
+           "Tabelleneintrag BLOCK_RECORD außerhalb einer Tabelle"};
+    c.parts.objects = {"0",   "DICTIONARY",
+                       "5",   "C",
+                       "330", "0",
+                       "100", "AcDbDictionary",
+                       "3",   "ACAD_GROUP",
+                       "350", "D",
+                       "0",   "DICTIONARY",
+                       "5",   "D",
+                       "330", "E",
+                       "100", "AcDbDictionary",
+                       "0",   "BLOCK_RECORD",
+                       "5",   "E",
+                       "330", "0",
+                       "100", "AcDbSymbolTableRecord",
+                       "100", "AcDbBlockTableRecord",
+                       "2",   "*Paper_Space"};
+    c.parts.entities = kLine;
+    return c;
+}
+
 Case subclassOfAnotherProgram() {
     // A subclass the host does not know follows the kind's own data, as newer versions and
     // other programs write them.
@@ -690,7 +717,7 @@ INSTANTIATE_TEST_SUITE_P(
                       repeatedCodesInsideAnEntity, insertWithoutBlockName, xdataWithoutApplication,
                       recordsInATableOfAnotherName, controlCharactersInText, splinesSharingAHandle,
                       insertWithZeroZScale, numbersThatAreNotFinite, unknownKindWithProxyGraphics,
-                      tableWithTwoNames));
+                      tableWithTwoNames, tableEntryAmongObjects));
 
 }  // namespace
 
