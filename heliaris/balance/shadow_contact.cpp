@@ -84,6 +84,25 @@ Contact contactAll(const convex::Ring& part, const cad::Box2d& box, const Shadow
     return whole;
 }
 
+// Cuts from `rest`, along the edges of a shadow it crosses, the convex pieces outside it, handing
+// each larger than `sliver` to outside(piece, area); `rest` keeps what lies inside the shadow.
+// `left` and `right` are room for the cuts.
+template <class Outside>
+void peelOutside(convex::Ring& rest, const ShadowOutline& shadow, double tol, double sliver,
+                 convex::Ring& left, convex::Ring& right, Outside&& outside) {
+    for (const convex::Line& edge : shadow.edges) {
+        if (rest.empty())
+            break;
+        convex::splitByLine(rest, edge, tol, left, right);
+        if (!right.empty()) {
+            const double a = convex::signedArea(right);
+            if (a > sliver)
+                outside(right, a);
+        }
+        rest.swap(left);
+    }
+}
+
 template <class Shadows>
 void cutByAll(const convex::Ring& part, const cad::Box2d& box, const Shadows& shadows, double tol,
               double sliver, std::vector<convex::Ring>& lit, std::vector<convex::Ring>& shaded) {
@@ -106,14 +125,8 @@ void cutByAll(const convex::Ring& part, const cad::Box2d& box, const Shadows& sh
                 continue;
             }
             rest = std::move(piece);
-            for (const convex::Line& edge : shadow.edges) {
-                if (rest.empty())
-                    break;
-                convex::splitByLine(rest, edge, tol, left, right);
-                if (!right.empty() && convex::signedArea(right) > sliver)
-                    next.push_back(right);
-                rest.swap(left);
-            }
+            peelOutside(rest, shadow, tol, sliver, left, right,
+                        [&](const convex::Ring& outside, double) { next.push_back(outside); });
             if (!rest.empty() && convex::signedArea(rest) > sliver)
                 shaded.push_back(std::move(rest));
         }
@@ -162,17 +175,8 @@ double litArea(const convex::Ring& part, const cad::Box2d& box,
             return c == Contact::apart ? 0.0 + convex::signedArea(part) : 0.0;
         double area = 0.0;
         convex::Ring rest = part, left, right;
-        for (const convex::Line& edge : only->edges) {
-            if (rest.empty())
-                break;
-            convex::splitByLine(rest, edge, tol, left, right);
-            if (!right.empty()) {
-                const double a = convex::signedArea(right);
-                if (a > sliver)
-                    area += a;
-            }
-            rest.swap(left);
-        }
+        peelOutside(rest, *only, tol, sliver, left, right,
+                    [&](const convex::Ring&, double a) { area += a; });
         return area;
     }
     std::vector<convex::Ring> lit, shaded;

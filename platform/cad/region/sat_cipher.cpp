@@ -1,5 +1,6 @@
 #include "sat_cipher.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cad {
@@ -30,33 +31,21 @@ constexpr std::array<char, 256> kCipher = [] {
 }  // namespace
 
 std::string cipherSat(std::string_view plain) {
-    std::string out;
-    out.reserve(plain.size());
-    for (char c : plain)
-        out.push_back(printable(c) ? flip(c) : ' ');
+    std::string out(plain.size(), ' ');
+    char* to = out.data();  // a local pointer lets the loop keep it in a register
+    for (const char c : plain)
+        *to++ = kCipher[static_cast<unsigned char>(c)];
     return out;
 }
 
 std::string decipherSat(std::string_view ciphered) {
-    std::string out;
-    out.reserve(ciphered.size());
-    for (char c : ciphered)
-        out.push_back(printable(c) ? flip(c) : ' ');
-    return out;
+    return cipherSat(ciphered);  // the cipher is its own inverse
 }
 
 void satLineToDxfGroups(std::string_view line, const std::function<void(int, std::string)>& group) {
     // cipher, escaping the caret as DXF text needs
-    std::string text(line.size(), ' ');
-    std::size_t carets = 0;
-    const char* from = line.data();
-    char* to = text.data();
-    for (std::size_t i = 0, n = line.size(); i < n; ++i) {
-        const char e = kCipher[static_cast<unsigned char>(from[i])];
-        to[i] = e;
-        carets += e == '^';
-    }
-    if (carets > 0) {
+    std::string text = cipherSat(line);
+    if (const auto carets = static_cast<std::size_t>(std::count(text.begin(), text.end(), '^'))) {
         std::string escaped;
         escaped.reserve(text.size() + carets);
         for (const char e : text) {
