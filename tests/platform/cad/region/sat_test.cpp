@@ -74,6 +74,9 @@ TEST(SatRoundTrip, RegionWithHoleAndIslandComesBack) {
     const std::vector<std::string> lines = satLinesFromRegion(region, {"Heliaris", "fixed"});
     EXPECT_EQ(lines.front(), "700 0 1 0 ");
     EXPECT_EQ(lines.back(), "End-of-ACIS-data ");
+    // The count a writer reserves room for is the count written.
+    EXPECT_EQ(satLineCount(region), lines.size());
+    EXPECT_EQ(satLineCount(PlanarRegion()), satLinesFromRegion(PlanarRegion()).size());
     const SatReadResult back = regionFromSatLines(lines);
     ASSERT_EQ(back.status, RegionStatus::ok) << back.message;
     EXPECT_NEAR(back.region.area(), 100.0 - 36.0 + 3.0, 1e-12);
