@@ -15,6 +15,7 @@
 #include "heliaris/balance/bilanzierung.h"
 #include "heliaris/output/balance_table.h"
 #include "heliaris/output/export_files.h"
+#include "heliaris/services/drawing_helpers.h"
 #include "heliaris/settings/ini_file.h"
 #include "heliaris/settings/settings_ini.h"
 #include "platform/cad/api/arx.h"
@@ -64,18 +65,7 @@ AcDbObjectIdArray chosenSurfaces(const batch::BatchOptions& o, std::string& erro
     AcDbObjectIdArray ids;
     if (!o.layer.empty()) {
         std::unique_ptr<resbuf, ResbufDeleter> filter(acutBuildList(8, o.layer.c_str(), 0));
-        ads_name ss;
-        if (acedSSGet("X", nullptr, nullptr, filter.get(), ss) == RTNORM) {
-            std::int32_t n = 0;
-            acedSSLength(ss, &n);
-            for (std::int32_t i = 0; i < n; ++i) {
-                ads_name e;
-                AcDbObjectId id;
-                if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk)
-                    ids.append(id);
-            }
-            acedSSFree(ss);
-        }
+        ids = heliaris::services::selectedObjects("X", filter.get());
         if (ids.isEmpty())
             error = "Auf dem Layer \"" + o.layer + "\" liegt kein Objekt.";
         return ids;

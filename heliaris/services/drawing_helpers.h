@@ -24,6 +24,9 @@ void switchLayer(const char* name, bool on);
 // Puts an entity on a layer; when that fails, ensures the layer and tries once more, then
 // "\nVerschieben auf Layer %s nicht möglich! Fehler = %i".
 void moveEntityToLayer(AcDbObjectId entity, const char* layer);
+// The entities a selection takes (acedSSGet with `mode` and `filter`; a null mode lets the user
+// pick them), in the selection's order; empty when nothing was selected.
+AcDbObjectIdArray selectedObjects(const char* mode, const resbuf* filter);
 // Deletes every entity of the drawing that the selection filter takes (acdbEntDel each); the
 // number deleted.
 int deleteSelected(const resbuf* filter);

@@ -58,6 +58,23 @@ void moveEntityToLayer(AcDbObjectId entity, const char* layer) {
                    static_cast<int>(es));
 }
 
+AcDbObjectIdArray selectedObjects(const char* mode, const resbuf* filter) {
+    AcDbObjectIdArray ids;
+    ads_name ss;
+    if (acedSSGet(mode, nullptr, nullptr, filter, ss) != RTNORM)
+        return ids;
+    std::int32_t n = 0;
+    acedSSLength(ss, &n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        AcDbObjectId id;
+        if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk)
+            ids.append(id);
+    }
+    acedSSFree(ss);
+    return ids;
+}
+
 int deleteSelected(const resbuf* filter) {
     ads_name ss;
     if (acedSSGet("X", nullptr, nullptr, filter, ss) != RTNORM)

@@ -6,6 +6,7 @@
 
 #include "besonnung_dlg.h"
 #include "heliaris/geometry/progress.h"
+#include "heliaris/services/drawing_helpers.h"
 #include "heliaris/services/get_brax.h"
 #include "heliaris/settings/ini_file.h"
 #include "heliaris/settings/settings_ini.h"
@@ -35,19 +36,7 @@ bool addTemplates(ui::ResourceModule& resources) {
 }
 
 void selectWindows(CBesonnungDlg& dialog) {
-    dialog.selection.setLogicalLength(0);
-    ads_name ss;
-    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM)
-        return;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        ads_name e;
-        AcDbObjectId id;
-        if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk)
-            dialog.selection.append(id);
-    }
-    acedSSFree(ss);
+    dialog.selection = services::selectedObjects(nullptr, nullptr);
 }
 
 // The drawing as the report shows it: the current view, or from the south-west where the view

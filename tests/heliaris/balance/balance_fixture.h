@@ -98,21 +98,9 @@ class BalanceTest : public DrawingTest {
         return result;
     }
     std::vector<AcDbObjectId> onLayer(const char* layer) {
-        std::vector<AcDbObjectId> ids;
         std::unique_ptr<resbuf, ResbufDeleter> filter(acutBuildList(8, layer, 0));
-        ads_name ss;
-        if (acedSSGet("X", nullptr, nullptr, filter.get(), ss) != RTNORM)
-            return ids;
-        std::int32_t n = 0;
-        acedSSLength(ss, &n);
-        for (std::int32_t i = 0; i < n; ++i) {
-            ads_name e;
-            AcDbObjectId id;
-            if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk)
-                ids.push_back(id);
-        }
-        acedSSFree(ss);
-        return ids;
+        AcDbObjectIdArray found = heliaris::services::selectedObjects("X", filter.get());
+        return {found.begin(), found.end()};
     }
     heliaris::BilanzMaxwerte storedMaxima() {
         resbuf* list = nullptr;
