@@ -131,7 +131,9 @@ TEST_F(ParallelTest, ABreakStopsEveryThreadAndLeavesNoBalance) {
     zeit.Intervall = 10;
     settlement();
     rechner.Threads = 3;
-    for (const int polls : {0, 1, 3}) {
+    // Preparing polls once per face; the later breaks land while the threads compute.
+    const int prepared = faces().length();
+    for (const int polls : {0, 1, prepared + 1, prepared + 3}) {
         SCOPED_TRACE("break after " + std::to_string(polls) + " polls");
         BreakAfter breaker(fe_, polls);
         session_.setFrontEnd(&breaker);
