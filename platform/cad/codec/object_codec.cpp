@@ -1,5 +1,6 @@
 #include "object_codec.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -57,6 +58,10 @@ void replayUnmodelled(const AcDbObject& o, Out& out, std::string_view skip) {
 // were read, with their markers: the kind writes only those it knows.
 void appendUnwrittenSubclasses(const AcDbObject& o, const TypedValueList& list, std::size_t start,
                                Out& out) {
+    // Nearly every object has none: no subclass marker among its unmodelled items.
+    const TypedValueList& extra = o.unmodelled();
+    if (std::none_of(extra.begin(), extra.end(), [](const TypedValue& v) { return v.code == 100; }))
+        return;
     std::set<std::string, std::less<>> written;
     for (std::size_t i = start; i < list.size(); ++i)
         if (list[i].code == 100 && list[i].asText())

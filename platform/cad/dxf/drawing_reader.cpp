@@ -748,7 +748,7 @@ std::unique_ptr<AcDbDatabase> Reader::read(const DxfFile& file) {
             db_->setKeptSection(s.name, toValues(s.tags, db_.get(), diagnostics_));
             // Binary modeler bodies are written back only in a version that carries them: the
             // user learns when opening that the drawing will be saved in that version.
-            if (s.name == section::kAcDsData && !liveModelerData(*db_).empty())
+            if (s.name == section::kAcDsData && hasLiveModelerData(*db_))
                 warn(s.line,
                      "die Körper von 3D-Volumenkörpern und Flächen im Abschnitt ACDSDATA "
                      "(binär, ab AutoCAD 2013) werden unverändert mitgeschrieben; die Zeichnung "

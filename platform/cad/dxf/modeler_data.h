@@ -12,5 +12,8 @@ namespace cad::dxf {
 // or not in the file); empty when no record of a body is left, so that nothing needs the
 // section any more.
 TypedValueList liveModelerData(const AcDbDatabase& db);
+// Whether that section is left: a record of a body of an entity the drawing has (without
+// copying the section).
+bool hasLiveModelerData(const AcDbDatabase& db);
 
 }  // namespace cad::dxf

@@ -13,30 +13,6 @@ using namespace settings_test;
 
 namespace {
 
-// Every parameter key with a value of its own, in file order.
-std::string allParameters() {
-    return "[Wetterdialog]\nWolken=3\nTruebungsfaktor=0.2\nPosTF=4\nWolkenBeiSonne=1\n"
-           "[BerechnungsBeginn]\nTag=21\nMonat=6\nStunde=8\nMinute=30\n"
-           "[BerechnungsEnde]\nTag=22\nMonat=7\nStunde=18\nMinute=15\n"
-           "[Zeit]\nZone=9\nSommerzeit=1\nBerechnungGenau=1\nRestzeit=5\n"
-           "Berechnungszeitraum=2\nTageszeitraum=1\n"
-           "[Intervalle]\nBerechnung=30\nTage=7\nBilanztoleranz=0.5\n"
-           "[Ortsdaten]\nOrt=Köln\nLaenge=6.95\nBreite=50.94\n";
-}
-
-class ParameterFiles : public ::testing::Test {
-  protected:
-    ParameterFiles() {
-        writeBytes(userIni_,
-                   text("[Ortsdaten]\nDatei=/x/Ortsdaten.dat\n[Protokoll]\nSchreiben=1\n"));
-    }
-    static std::string text(const std::string& utf8) { return text::utf8ToCp1252(utf8); }
-
-    TempDir dir_;
-    ScriptedDialogs dialogs_;
-    std::string userIni_ = dir_.file("Heliaris.ini");
-};
-
 TEST_F(ParameterFiles, TheKeysAreTheBalanceKeysInOrder) {
     const auto& keys = parameterKeys();
     EXPECT_STREQ(keys.front().section, "Wetterdialog");

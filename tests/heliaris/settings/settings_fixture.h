@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/script/script.h"
+#include "platform/text/cp1252.h"
 #include "platform/ui/frontend.h"
 
 namespace settings_test {
@@ -71,6 +72,31 @@ class ScriptedDialogs {
   private:
     std::optional<cad::script::Run> run_;
     std::ostringstream transcript_;
+};
+
+// Every parameter key with a value of its own, in file order.
+inline std::string allParameters() {
+    return "[Wetterdialog]\nWolken=3\nTruebungsfaktor=0.2\nPosTF=4\nWolkenBeiSonne=1\n"
+           "[BerechnungsBeginn]\nTag=21\nMonat=6\nStunde=8\nMinute=30\n"
+           "[BerechnungsEnde]\nTag=22\nMonat=7\nStunde=18\nMinute=15\n"
+           "[Zeit]\nZone=9\nSommerzeit=1\nBerechnungGenau=1\nRestzeit=5\n"
+           "Berechnungszeitraum=2\nTageszeitraum=1\n"
+           "[Intervalle]\nBerechnung=30\nTage=7\nBilanztoleranz=0.5\n"
+           "[Ortsdaten]\nOrt=Köln\nLaenge=6.95\nBreite=50.94\n";
+}
+
+// A user settings file naming a location list and asking for protocols; parameter files beside.
+class ParameterFiles : public ::testing::Test {
+  protected:
+    ParameterFiles() {
+        writeBytes(userIni_,
+                   text("[Ortsdaten]\nDatei=/x/Ortsdaten.dat\n[Protokoll]\nSchreiben=1\n"));
+    }
+    static std::string text(const std::string& utf8) { return text::utf8ToCp1252(utf8); }
+
+    TempDir dir_;
+    ScriptedDialogs dialogs_;
+    std::string userIni_ = dir_.file("Heliaris.ini");
 };
 
 }  // namespace settings_test
