@@ -12,15 +12,13 @@
 #include "platform/cad/core/curves.h"
 #include "platform/cad/core/polyline.h"
 #include "platform/cad/dxf/drawing_io.h"
+#include "tests/app/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string transcript;
-};
+using app_test::Outcome;
 
 class HostProgram : public ::testing::Test {
   protected:
@@ -41,17 +39,7 @@ class HostProgram : public ::testing::Test {
         const std::string cmd = "cd " + dir_.string() + " && " + std::string(HOST_PROGRAM) +
                                 " --home " + (dir_ / "home").string() + " --script " +
                                 file.string() + " " + extra + " 2>&1";
-        Outcome out;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe)
-            return out;
-        std::array<char, 4096> buf;
-        std::size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-            out.transcript.append(buf.data(), n);
-        const int status = pclose(pipe);
-        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return out;
+        return app_test::runProgram(cmd);
     }
 
     fs::path dir_;

@@ -12,15 +12,13 @@
 #include <string>
 
 #include "batch_options.h"
+#include "tests/app/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string transcript;
-};
+using app_test::Outcome;
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -71,17 +69,7 @@ class BatchBalance : public ::testing::Test {
         const std::string cmd = "cd " + dir_.string() +
                                 " && ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + launcher +
                                 " " + BATCH_PROGRAM + " " + args + " 2>&1";
-        Outcome out;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe)
-            return out;
-        std::array<char, 4096> buf;
-        std::size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-            out.transcript.append(buf.data(), n);
-        const int status = pclose(pipe);
-        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return out;
+        return app_test::runProgram(cmd);
     }
     // The roofs and walls of the example with the summer settings, into NAME.dxf / NAME.hxj.
     std::string balanceArgs(const std::string& name, const std::string& layer) {

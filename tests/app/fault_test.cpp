@@ -24,6 +24,7 @@
 #include "platform/cad/core/curves.h"
 #include "platform/cad/dxf/drawing_io.h"
 #include "platform/text/file_io.h"
+#include "tests/app/run_program.h"
 
 extern char** environ;
 
@@ -109,10 +110,7 @@ class FaultTest : public ::testing::Test {
 
     // The host run to its end as a user who may not write where root may: as root the run
     // takes the identity of "nobody", so that read-only folders bind it as they bind a user.
-    struct Outcome {
-        int exitCode = -1;
-        std::string transcript;
-    };
+    using Outcome = app_test::Outcome;
     Outcome runAsUser(const std::string& script, const fs::path& drawing) {
         const fs::path file = dir_ / "run.scr";
         std::ofstream(file) << script;
@@ -122,17 +120,7 @@ class FaultTest : public ::testing::Test {
                           " --script " + file.string() + " " + drawing.string() + " 2>&1";
         if (::geteuid() == 0)
             cmd = "setpriv --reuid=65534 --regid=65534 --clear-groups " + cmd;
-        Outcome out;
-        FILE* pipe = popen(("cd " + dir_.string() + " && " + cmd).c_str(), "r");
-        if (!pipe)
-            return out;
-        std::array<char, 4096> buf;
-        std::size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-            out.transcript.append(buf.data(), n);
-        const int status = pclose(pipe);
-        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return out;
+        return app_test::runProgram("cd " + dir_.string() + " && " + cmd);
     }
 
     fs::path dir_;
