@@ -123,17 +123,18 @@ int run(const batch::BatchOptions& o, const Ranks& ranks) {
     std::unique_ptr<batch::MpiRunner> spread;
     if (ranks.size > 1) {
         if (!root) {
-            // Every rank decides as rank 0 does, from the same drawing and settings.
-            if (!balance::balanceRefusal(settings).empty())
-                return 1;
+            // Every rank decides as rank 0 does, from the same drawing and settings. A rank with
+            // nothing to compute still waits for rank 0's stop, which comes in any case.
+            const bool refused = !balance::balanceRefusal(settings).empty();
             balance::RunContext& quiet = context;
-            const std::unique_ptr<balance::BalanceJob> job = balance::prepareBalance(
-                surfaces, settings, options.resultLayer.c_str(), false, false, quiet);
-            if (job)
-                batch::serveSurfaces(*job);
-            return 0;
+            const std::unique_ptr<balance::BalanceJob> job =
+                refused ? nullptr
+                        : balance::prepareBalance(surfaces, settings, options.resultLayer.c_str(),
+                                                  false, false, quiet);
+            const balance::BalanceJob none;
+            batch::serveSurfaces(job ? *job : none);
+            return refused ? 1 : 0;
         }
-        settings.Rechner.Threads = 1;
         spread = std::make_unique<batch::MpiRunner>(ranks.size);
         options.runner = spread.get();
     }
