@@ -112,8 +112,7 @@ void balanceWithCounters(benchmark::State& state, const AcDbObjectIdArray& faces
         balance::BilanzStatistik stats;
         const auto t0 = std::chrono::steady_clock::now();
         const std::clock_t c0 = std::clock();
-        const bool ok =
-            dialogs::runBalance(faces, false, "Bilanzen", true, &stats, stats.exhaustive);
+        const bool ok = dialogs::runBalance(faces, false, "Bilanzen", true, &stats, false);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;

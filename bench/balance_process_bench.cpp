@@ -108,7 +108,7 @@ void BM_OpenBalanceSave(benchmark::State& state) {
         const double c1 = cpuSeconds();
         const AcDbObjectIdArray faces = facesToBalance(scene);
         balance::BilanzStatistik stats;
-        if (!dialogs::runBalance(faces, false, "Bilanzen", true, &stats, stats.exhaustive)) {
+        if (!dialogs::runBalance(faces, false, "Bilanzen", true, &stats, false)) {
             state.SkipWithError("the balance did not complete");
             break;
         }
