@@ -225,8 +225,7 @@ std::string IniFile::backupPath(const std::string& path) {
 }
 
 void IniFile::report(const std::string& text) const {
-    if (onProblem_)
-        onProblem_(text);
+    tell(onProblem_, text);
 }
 
 bool IniFile::Save() {

@@ -130,8 +130,7 @@ bool saveOrtsliste(const std::string& path, const Ortsliste& list, const Message
     const text::FileResult r = writeLines(path, list.lines());
     if (!r.ok) {
         const std::string message = "Die Ortsliste konnte nicht gespeichert werden.\n" + r.message;
-        if (onProblem)
-            onProblem(message);
+        tell(onProblem, message);
         acedReportFailure(message.c_str());
     }
     return r.ok;
@@ -166,8 +165,9 @@ OrtslisteGeladen loadOrtsliste(const std::string& userIni,
         ini.Write("Ortsdaten", "Datei", result.path);
     }
     std::error_code ec;
-    if (!fs::exists(result.path, ec) && createBuiltInOrtsliste(result.path) && named && onMessage)
-        onMessage("Ortsdaten konnten nicht gefunden werden.\nEine neue Liste wurde erstellt!");
+    if (!fs::exists(result.path, ec) && createBuiltInOrtsliste(result.path) && named)
+        tell(onMessage,
+             "Ortsdaten konnten nicht gefunden werden.\nEine neue Liste wurde erstellt!");
     if (std::optional<Ortsliste> list = readOrtsliste(result.path))
         result.list = std::move(*list);
     return result;

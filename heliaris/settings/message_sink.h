@@ -11,4 +11,10 @@ namespace heliaris {
 // operation's result still tells success from failure. Texts are UTF-8.
 using MessageSink = std::function<void(const std::string& text)>;
 
+// Hands `text` to the sink, if there is one.
+inline void tell(const MessageSink& sink, const std::string& text) {
+    if (sink)
+        sink(text);
+}
+
 }  // namespace heliaris
