@@ -201,7 +201,8 @@ describe('heliaris-cad im Browser', { concurrency: 1 }, () => {
       await p.clickButton(main, 'Objekte wählen');
       await p.waitForPrompt('selection');
       await p.command('ALL');
-      await p.waitForPrompt('selection');
+      // The prompt stays the same: wait until the host has taken the selection before ending it.
+      await page.waitForFunction(() => /\d+ gefunden/.test(document.querySelector('#transcript').textContent));
       await page.locator('#command-input').press('Enter');
       main = await p.waitForDialog(MAIN);
       await p.clickButton(main, 'Berechnen');
