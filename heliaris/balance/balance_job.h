@@ -25,9 +25,9 @@ struct BalanceJob {
     BalanceJob& operator=(const BalanceJob&) = delete;
 };
 
-// Collects the shading objects of the current drawing and the surfaces of the selection (the
-// balance layer made and, unless `screenLog`, switched off; scratch outlines made on the way are
-// erased again). Polls the break between entities: null when the user stopped it.
+// Collects the shading objects of the current drawing and the surfaces of the selection, made in
+// memory (the balance layer made and, unless `screenLog`, switched off). Polls the break between
+// entities: null when the user stopped it.
 std::unique_ptr<BalanceJob> prepareBalance(const AcDbObjectIdArray& selection,
                                            const BilanzEinstellungen& settings, const char* layer,
                                            bool screenLog, bool exhaustive, RunContext& context);

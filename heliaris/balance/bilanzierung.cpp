@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "balance_job.h"
@@ -42,74 +43,47 @@ BalanceInputs inputsOf(const BilanzEinstellungen& settings) {
     return in;
 }
 
-// The outlines of one selected entity: each with the id of its outline, whether the
-// conversion created it, and the handle of its source.
-struct Outline {
-    AcDbObjectId id;
-    bool created = false;
-    std::string source;
-};
-
-std::vector<Outline> outlinesOf(AcDbObjectId entity, const std::string& handle) {
-    std::vector<Outline> result;
+// The surfaces of one selected entity, made in memory: a lightweight polyline is its own outline;
+// a polyline or 3D face gives its planar outlines, a block reference those of its contents.
+// Each surface of a block has a handle of its own as its source, taken from the drawing's
+// handles so that no entity will ever have it.
+void addSurfacesOf(AcDbObjectId entity, std::vector<SurfaceInput>& surfaces) {
     ads_name name;
     if (entity.isNull() || acdbGetAdsName(name, entity) != Acad::eOk)
-        return result;
-    AcDbObjectIdArray made;
+        return;
+    std::string handle;
+    services::entityHandle(entity, handle);
+    const auto add = [&surfaces](const AcDbEntity& outline, AcDbObjectId sourceId,
+                                 std::string source) {
+        SurfaceInput in;
+        in.sourceId = sourceId;
+        in.source = std::move(source);
+        int colour = 0;
+        std::string layer;
+        geometry::entityVertices(&outline, AcGeMatrix3d::kIdentity, true, false, in.outline, colour,
+                                 layer);
+        if (std::optional<geometry::SurfaceRegion> region = geometry::regionOfOutline(outline)) {
+            in.body = std::move(region->body);
+            in.normal = region->normal;
+            in.hasRegion = true;
+        }
+        surfaces.push_back(std::move(in));
+    };
     if (services::entityTextEquals(name, "LWPOLYLINE", 0)) {
-        result.push_back({entity, false, handle});
+        if (AcDbEntity* own = nullptr;
+            acdbOpenAcDbEntity(own, entity, AcDb::kForRead) == Acad::eOk) {
+            add(*own, entity, handle);
+            own->close();
+        }
     } else if (services::entityTextEquals(name, "POLYLINE", 0) ||
                services::entityTextEquals(name, "3DFACE", 0)) {
-        geometry::surfacesFromEntity(made, entity, AcGeMatrix3d::kIdentity, true);
-        for (int i = 0; i < made.length(); ++i)
-            result.push_back({made[i], true, handle});
+        for (const auto& outline :
+             geometry::outlinesOfEntity(entity, AcGeMatrix3d::kIdentity, true))
+            add(*outline, AcDbObjectId(), handle);
     } else if (services::entityTextEquals(name, "INSERT", 0)) {
-        geometry::surfacesFromBlock(made, entity);
-        for (int i = 0; i < made.length(); ++i) {
-            std::string own;
-            services::entityHandle(made[i], own);
-            result.push_back({made[i], true, own});
-        }
+        for (const auto& outline : geometry::outlinesOfBlock(entity))
+            add(*outline, AcDbObjectId(), entity.database()->allocateHandle().text());
     }
-    host::ucsToWorld();
-    return result;
-}
-
-// The surface of one outline: its vertices and, through a region entity that is erased again,
-// its region and normal. The user's own polyline stays; an outline made for it goes.
-SurfaceInput surfaceOf(const Outline& outline, AcDbObjectId selected, const char* layer,
-                       bool screenLog) {
-    SurfaceInput in;
-    in.sourceId = outline.created ? outline.id : selected;
-    in.source = outline.source;
-    if (AcDbEntity* ent = nullptr;
-        acdbOpenAcDbEntity(ent, outline.id, AcDb::kForWrite) == Acad::eOk) {
-        int colour = 0;
-        std::string entLayer;
-        geometry::entityVertices(ent, AcGeMatrix3d::kIdentity, true, false, in.outline, colour,
-                                 entLayer);
-        in.hasRegion =
-            geometry::regionFromSurface(ent, layer, screenLog, in.normal, in.regionId) == 1;
-        if (!outline.created)
-            ent->erase(false);  // the user's own polyline stays
-        else if (!in.hasRegion)
-            ent->erase();
-        ent->close();
-    }
-    if (in.hasRegion) {
-        AcDbObjectPointer<AcDbRegion> region(in.regionId, AcDb::kForRead);
-        if (region && region->body())
-            in.body = *region->body();
-        else
-            in.hasRegion = false;
-    }
-    if (!in.regionId.isNull())
-        if (AcDbEntity* r = nullptr;
-            acdbOpenAcDbEntity(r, in.regionId, AcDb::kForWrite) == Acad::eOk) {
-            r->erase();
-            r->close();
-        }
-    return in;
 }
 
 // The statistics of a surface block from its pieces.
@@ -186,12 +160,7 @@ std::unique_ptr<BalanceJob> prepareBalance(const AcDbObjectIdArray& selection,
     job->inputs.pieces = &job->pieces;
     job->inputs.exhaustive = exhaustive;
     for (int e = 0; e < selection.length(); ++e) {
-        std::string handle;
-        if (!selection[e].isNull())
-            services::entityHandle(selection[e], handle);
-        host::ucsToWorld();
-        for (const Outline& outline : outlinesOf(selection[e], handle))
-            job->surfaces.push_back(surfaceOf(outline, selection[e], layer, screenLog));
+        addSurfacesOf(selection[e], job->surfaces);
         if (context.userBreak())
             return nullptr;
     }

@@ -210,7 +210,7 @@ SurfaceOutcome computeSurface(const BalanceInputs& run, const SurfaceInput& surf
             lowestSun = std::min(lowestSun, s.sun.z / s.sun.length());
     static const geometry::ShadingPieces kNoPieces;
     const geometry::SurfaceShading shading(surface.body, up, run.pieces ? *run.pieces : kNoPieces,
-                                           surface.regionId, surface.sourceId, lowestSun);
+                                           AcDbObjectId(), surface.sourceId, lowestSun);
     for (std::size_t i = 0; i < samples.size() && !out.stopped; ++i) {
         stepper.step(shading, samples[i]);
         if (watch.progress)

@@ -38,8 +38,8 @@ struct SurfaceInput {
     cad::PlanarRegion body;    // the surface region
     AcGeVector3d normal;       // its cleaned normal, not turned
     AcGePoint3dArray outline;  // the outline's vertices
-    AcDbObjectId regionId;     // an entity of the surface region, left out of the shadow casters
-    AcDbObjectId sourceId;     // the entity the surface came from, likewise
+    AcDbObjectId sourceId;     // the entity that is the surface itself, left out of the shadow
+                               // casters; null for surfaces made from other entities
     std::string source;        // the handle the balance regions name as their source
     bool hasRegion = false;    // false: the outline gave no region (no balance, no steps)
 };

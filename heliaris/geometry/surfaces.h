@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/cad/api/arx.h"
+#include "platform/cad/region/planar_region.h"
 
 // Balance surfaces: planar closed outlines made from the user's entities, and the regions made
 // from them.
@@ -15,8 +19,7 @@ constexpr double kPlanarity = 0.001;
 // Makes invisible closed outlines in model space from a closed polyline or a 3D face (vertices
 // transformed by `m`, its translation only with applyTranslation) and appends their ids: one
 // outline when the vertices lie in a plane, else one per triangle of its triangulation. Changes
-// the current UCS (left at the plane of the last outline, or the world). Returns the length of
-// the list.
+// the current UCS (left at the plane of the last outline drawn). Returns the length of the list.
 int surfacesFromEntity(AcDbObjectIdArray& surfaces, AcDbObjectId entity, const AcGeMatrix3d& m,
                        bool applyTranslation);
 
@@ -39,5 +42,22 @@ int surfacesFromBlock(AcDbObjectIdArray& surfaces, AcDbObjectId reference,
 // id; 1 on success, 0 (after "    pRegion    = 0\n") when no region could be made.
 int regionFromSurface(AcDbEntity* outline, const char* layer, bool visible, AcGeVector3d& normal,
                       AcDbObjectId& regionId);
+
+// The same outlines kept in memory instead of drawn: each a closed lightweight polyline in the
+// coordinates of its own plane, as the polyline command draws it. The drawing, the UCS and the
+// handles stay as they are.
+std::vector<std::unique_ptr<AcDbPolyline>> outlinesOfEntity(AcDbObjectId entity,
+                                                            const AcGeMatrix3d& m,
+                                                            bool applyTranslation);
+std::vector<std::unique_ptr<AcDbPolyline>> outlinesOfBlock(AcDbObjectId reference);
+
+// The region of a surface and its cleaned normal.
+struct SurfaceRegion {
+    cad::PlanarRegion body;
+    AcGeVector3d normal;
+};
+// The region of an outline made in memory (the outline may be in the drawing or not; it is not
+// changed); none (after "    pRegion    = 0\n") when no region can be made.
+std::optional<SurfaceRegion> regionOfOutline(const AcDbEntity& outline);
 
 }  // namespace heliaris::geometry

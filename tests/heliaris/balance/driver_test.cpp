@@ -377,8 +377,12 @@ TEST_F(DriverTest, SolidGivesNoSurfaceAndABlockReferenceOneSurfacePerOutline) {
     EXPECT_NEAR(regions[0].reference.x, 104.0, 1e-9);
     EXPECT_NE(regions[0].source, regions[1].source);
     EXPECT_NE(regions[0].source, handleOf(ref));
-    EXPECT_FALSE(regions[0].source.empty());
-    // Only the balance regions stay on the layer: the outlines made from the block are gone.
+    // The surfaces are made in memory: their source handles are handles of their own, which no
+    // object of the drawing has ever had, erased or not.
+    for (const auto& r : regions) {
+        EXPECT_FALSE(r.source.empty());
+        EXPECT_EQ(db()->objectAt(AcDbHandle::fromText(r.source)), nullptr) << r.source;
+    }
     EXPECT_EQ(onLayer("Bilanzen").size(), 2u);
 }
 

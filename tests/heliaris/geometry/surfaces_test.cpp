@@ -1,6 +1,7 @@
 // Balance surfaces from entities: outlines, planarity, triangles, blocks, regions and normals.
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "heliaris/geometry/search.h"
 #include "heliaris/geometry/surfaces.h"
 #include "heliaris/geometry/triangulate.h"
+#include "heliaris/host/command_env.h"
 
 using namespace heliaris::geometry;
 
@@ -188,6 +190,68 @@ TEST_F(SurfacesTest, NestedRotatedScaledBlocksMatchDirectFaces) {
         EXPECT_NEAR(surfaceArea(fromBlock[i], &na), surfaceArea(direct[i], &nb), 1e-9);
         EXPECT_TRUE(na.isEqualTo(nb, AcGeTol(1e-9, 1e-9)));
     }
+}
+
+// The outlines the balance keeps in memory are the ones the polyline command draws, with the same
+// regions, and making them leaves the drawing as it was: no entity, no handle, the same UCS.
+TEST_F(SurfacesTest, OutlinesKeptInMemoryEqualTheDrawnOnes) {
+    const AcDbObjectId block = addBlock("ZWEI", 2.0);
+    insertInto(block, addBlock("INNEN", 0.5));
+    auto ref = std::make_unique<AcDbBlockReference>(AcGePoint3d(3, -1, 2), block);
+    ref->setRotation(0.7);
+    const AcDbObjectId reference = add(std::move(ref));
+    const struct {
+        const char* named;
+        AcDbObjectId entity;
+        int outlines;
+    } cases[] = {
+        {"tilted polyline",
+         add3dPolyline({{0, 0, 0}, {5, 0, 1}, {5, 4, 3}, {2, 5, 2.9}, {0, 4, 2}}, true), 1},
+        {"polyline off its plane",
+         add3dPolyline({{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {2, 2, 0}, {0, 4, 1}}, true), 3},
+        {"face with a repeated corner", addFace({1, 1, 1}, {4, 1, 1}, {1, 1, 3}, {1, 1, 3}), 1},
+        {"wall face", addFace({0, 7, 0}, {0, 9, 0}, {0, 9, 3}, {0, 7, 3}), 1},
+        {"nested block", reference, 2},
+    };
+    for (const auto& c : cases) {
+        const std::size_t entities = db()->modelSpace()->entityIds().size();
+        const AcDbHandle before = db()->allocateHandle();
+        const auto kept = c.entity == reference
+                              ? outlinesOfBlock(c.entity)
+                              : outlinesOfEntity(c.entity, AcGeMatrix3d::kIdentity, true);
+        EXPECT_EQ(db()->allocateHandle().value(), before.value() + 1) << c.named;
+        EXPECT_EQ(db()->modelSpace()->entityIds().size(), entities) << c.named;
+        EXPECT_FALSE(contains(transcript(), "pRegion")) << c.named;
+
+        AcDbObjectIdArray drawn;
+        if (c.entity == reference)
+            surfacesFromBlock(drawn, c.entity);
+        else
+            surfacesFromEntity(drawn, c.entity, AcGeMatrix3d::kIdentity, true);
+        ASSERT_EQ(static_cast<int>(kept.size()), c.outlines) << c.named;
+        ASSERT_EQ(drawn.length(), c.outlines) << c.named;
+        for (int i = 0; i < c.outlines; ++i) {
+            const AcGePoint3dArray d = outlineOf(drawn[i]);
+            ASSERT_EQ(static_cast<int>(kept[i]->numVerts()), d.length()) << c.named;
+            for (int k = 0; k < d.length(); ++k) {
+                AcGePoint3d p;
+                kept[i]->getPointAt(static_cast<unsigned>(k), p);
+                EXPECT_TRUE(p.isEqualTo(d[k], AcGeTol(1e-9, 1e-9))) << c.named << " " << i;
+            }
+            const std::optional<SurfaceRegion> region = regionOfOutline(*kept[i]);
+            ASSERT_TRUE(region) << c.named;
+            AcGeVector3d n;
+            EXPECT_NEAR(region->body.area(), surfaceArea(drawn[i], &n), 1e-9) << c.named;
+            EXPECT_TRUE(region->normal.isEqualTo(n, AcGeTol(1e-12, 1e-12))) << c.named;
+        }
+        heliaris::host::ucsToWorld();
+    }
+    AcDbPolyline straight;
+    for (unsigned i = 0; i < 3; ++i)
+        straight.addVertexAt(i, AcGePoint2d(i, 0));
+    straight.setClosed(true);
+    EXPECT_FALSE(regionOfOutline(straight));
+    EXPECT_TRUE(contains(transcript(), "    pRegion    = 0\n"));
 }
 
 // A block that inserts itself, directly or through another block, is expanded once along each
