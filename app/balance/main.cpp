@@ -13,6 +13,7 @@
 #include "batch_options.h"
 #include "heliaris/balance/balance_job.h"
 #include "heliaris/balance/bilanzierung.h"
+#include "heliaris/balance/protocol_file.h"
 #include "heliaris/output/balance_table.h"
 #include "heliaris/output/export_files.h"
 #include "heliaris/services/drawing_helpers.h"
@@ -105,7 +106,15 @@ int run(const batch::BatchOptions& o, const Ranks& ranks) {
         return fail("Die Parameterdatei \"" + o.settings + "\" gibt es nicht.");
     heliaris::BilanzEinstellungen settings;
     {
+        // A file without a place (another kind of file, or a parameter file cut short) would
+        // balance at 0° N 0° E without a word.
         const heliaris::IniFile ini(o.settings);
+        std::string longitude, latitude;
+        if (!ini.Read("Ortsdaten", "Laenge", longitude) ||
+            !ini.Read("Ortsdaten", "Breite", latitude) || longitude.empty() || latitude.empty())
+            return fail("Die Parameterdatei \"" + o.settings +
+                        "\" enthält keine Ortsdaten (Laenge und Breite im Abschnitt [Ortsdaten]); "
+                        "die Bilanzierung wird nicht ausgeführt.");
         settings = heliaris::loadBilanzEinstellungen(ini, true);
     }
     settings.Protokoll.Schreiben = !o.protocol.empty();
@@ -139,6 +148,15 @@ int run(const batch::BatchOptions& o, const Ranks& ranks) {
         options.runner = spread.get();
     }
 #endif
+    // The target is tried before the run, not found unwritable after it.
+    if (!balance::canCreateFile(o.out)) {
+#ifdef HELIARIS_MPI
+        if (spread)
+            spread->release();
+#endif
+        return fail("Die Zeichnung kann nicht als \"" + o.out +
+                    "\" gespeichert werden; die Bilanzierung wird nicht ausgeführt.");
+    }
     balance::BilanzStatistik stats;
     const bool completed =
         balance::CBilanzierung().Bilanzieren(surfaces, settings, options, context, &stats);

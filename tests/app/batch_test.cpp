@@ -130,11 +130,16 @@ TEST_F(BatchBalance, BadInputIsNamedAndNothingIsWritten) {
     std::ofstream(dir_ / "nacht.hxp") << beyond;
     std::ofstream(dir_ / "kaputt.dxf") << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     const std::string d = "'" + drawing_.string() + "'";
+    std::string placeless = kSettings;
+    placeless.erase(placeless.find("[Ortsdaten]"));
+    std::ofstream(dir_ / "ohne_ort.hxp") << placeless;
     struct Case {
         std::string args;
         std::string message;
     } cases[] = {
         {d + " --settings fehlt.hxp --layer Wände --out x.dxf", "fehlt.hxp"},
+        {d + " --settings ohne_ort.hxp --layer Wände --out x.dxf", "keine Ortsdaten"},
+        {d + " --settings " + d + " --layer Wände --out x.dxf", "keine Ortsdaten"},
         {"fehlt.dxf --settings sommer.hxp --layer Wände --out x.dxf", "fehlt.dxf"},
         {"kaputt.dxf --settings sommer.hxp --layer Wände --out x.dxf", "kann nicht geöffnet"},
         {d + " --settings sommer.hxp --layer Keiner --out x.dxf", "\"Keiner\""},
@@ -148,6 +153,7 @@ TEST_F(BatchBalance, BadInputIsNamedAndNothingIsWritten) {
         EXPECT_EQ(o.exitCode, 1) << o.transcript;
         EXPECT_NE(o.transcript.find(c.message), std::string::npos) << o.transcript;
         EXPECT_FALSE(fs::exists(dir_ / "x.dxf"));
+        EXPECT_EQ(o.transcript.find("Bilanzierungsdauer"), std::string::npos) << o.transcript;
     }
 }
 
