@@ -2,16 +2,16 @@
 
 #include <mpi.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "heliaris/balance/ordered_outcomes.h"
 #include "heliaris/balance/outcome_wire.h"
 
 namespace batch {
@@ -54,43 +54,25 @@ void MpiRunner::release() {
 
 RunEnd MpiRunner::run(std::size_t count, const Compute& compute, const Take& take,
                       heliaris::balance::RunContext& context) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::optional<SurfaceOutcome>> ready(count);
-    std::atomic<bool> stop{false};
-    std::size_t next = 0;
-    const auto grab = [&]() -> std::optional<std::size_t> {
-        std::lock_guard lock(mutex);
-        if (stop.load() || next >= count)
-            return std::nullopt;
-        return next++;
-    };
-    const auto deliver = [&](std::size_t index, SurfaceOutcome&& outcome) {
-        {
-            std::lock_guard lock(mutex);
-            ready[index] = std::move(outcome);
-        }
-        changed.notify_all();
-    };
+    // Every rank computes one surface at a time, so the outcomes in flight stay as few as the
+    // ranks: no window is needed.
+    heliaris::balance::OrderedOutcomes shared(count);
 
     // Rank 0 computes too, on a thread of its own; only this thread talks to the other ranks.
-    std::exception_ptr localError;
     std::thread local([&] {
         try {
             SurfaceWatch watch;
-            watch.stop = [&] { return stop.load(std::memory_order_relaxed); };
-            while (const std::optional<std::size_t> i = grab())
-                deliver(*i, compute(*i, watch));
+            watch.stop = [&] { return shared.stopped(); };
+            while (const std::optional<std::size_t> i = shared.next())
+                shared.deliver(*i, compute(*i, watch));
         } catch (...) {
-            localError = std::current_exception();
-            stop.store(true);
-            changed.notify_all();
+            shared.fail(std::current_exception());
         }
     });
 
     std::vector<bool> busy(static_cast<std::size_t>(ranks_));
     const auto feed = [&](int rank) {
-        if (const std::optional<std::size_t> i = grab()) {
+        if (const std::optional<std::size_t> i = shared.next()) {
             sendWork(rank, static_cast<std::int64_t>(*i));
             busy[static_cast<std::size_t>(rank)] = true;
         } else {
@@ -106,7 +88,7 @@ RunEnd MpiRunner::run(std::size_t count, const Compute& compute, const Take& tak
     RunEnd end = RunEnd::completed;
     std::string wireError;
     std::size_t taken = 0;
-    while (taken < count && end == RunEnd::completed && !stop.load()) {
+    while (taken < count && end == RunEnd::completed && !shared.stopped()) {
         // Outcomes of the other ranks, and new work for them.
         for (int flag = 1; flag;) {
             MPI_Status status;
@@ -120,33 +102,26 @@ RunEnd MpiRunner::run(std::size_t count, const Compute& compute, const Take& tak
             if (!d || d->index >= count) {
                 wireError = "Rang " + std::to_string(status.MPI_SOURCE) +
                             " lieferte ein unlesbares Ergebnis.";
-                stop.store(true);
+                shared.halt();
                 break;
             }
-            deliver(d->index, std::move(d->outcome));
+            shared.deliver(d->index, std::move(d->outcome));
             feed(status.MPI_SOURCE);
         }
-        // What is ready, in order.
-        std::unique_lock lock(mutex);
-        while (taken < count && ready[taken] && end == RunEnd::completed) {
-            SurfaceOutcome outcome = std::move(*ready[taken]);
-            ready[taken].reset();
-            lock.unlock();
-            if (outcome.stopped)
+        // The next outcome in order, if it is there (or comes within a moment).
+        if (std::optional<SurfaceOutcome> outcome =
+                shared.take(taken, std::chrono::milliseconds(1))) {
+            if (outcome->stopped)
                 end = RunEnd::broken;
-            else if (!take(taken, std::move(outcome)))
+            else if (!take(taken, std::move(*outcome)))
                 end = RunEnd::refused;
             ++taken;
             context.progress(static_cast<double>(taken) / static_cast<double>(count));
-            lock.lock();
         }
-        if (taken < count && end == RunEnd::completed)
-            changed.wait_for(lock, std::chrono::milliseconds(1));
-        lock.unlock();
         if (end == RunEnd::completed && context.userBreak())
             end = RunEnd::broken;
     }
-    stop.store(true);
+    shared.halt();
     local.join();
     // Ranks still at work finish their surface; then they are told to stop.
     for (int r = 1; r < ranks_; ++r)
@@ -156,8 +131,8 @@ RunEnd MpiRunner::run(std::size_t count, const Compute& compute, const Take& tak
             sendWork(r, kStop);
             released_[static_cast<std::size_t>(r)] = true;
         }
-    if (localError)
-        std::rethrow_exception(localError);
+    if (const std::exception_ptr error = shared.error())
+        std::rethrow_exception(error);
     if (!wireError.empty())
         throw std::runtime_error(wireError);
     return end;

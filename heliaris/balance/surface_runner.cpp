@@ -1,14 +1,13 @@
 #include "surface_runner.h"
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "ordered_outcomes.h"
 
 namespace heliaris::balance {
 
@@ -17,99 +16,10 @@ namespace {
 // How often the calling thread looks at the user's break while others compute.
 constexpr std::chrono::milliseconds kPollPeriod{20};
 
-// The state the computing threads and the calling thread share.
-class Shared {
-  public:
-    Shared(std::size_t count, std::size_t window)
-        : count_(count), window_(window), ready_(count), done_(count) {
-        for (auto& d : done_)
-            d.store(0.0, std::memory_order_relaxed);
-    }
-
-    std::atomic<bool> stop{false};
-
-    // The next surface to compute, waiting while too many outcomes wait to be taken; none when
-    // all are given out or the run stops.
-    std::optional<std::size_t> next() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock,
-                      [&] { return stop.load() || next_ >= count_ || next_ < taken_ + window_; });
-        if (stop.load() || next_ >= count_)
-            return std::nullopt;
-        return next_++;
-    }
-
-    void deliver(std::size_t index, SurfaceOutcome&& outcome) {
-        {
-            std::lock_guard lock(mutex_);
-            ready_[index] = std::move(outcome);
-        }
-        changed_.notify_all();
-    }
-
-    void fail(std::exception_ptr error) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!error_)
-                error_ = error;
-            stop.store(true);
-        }
-        changed_.notify_all();
-    }
-
-    void halt() {
-        {
-            std::lock_guard lock(mutex_);
-            stop.store(true);
-        }
-        changed_.notify_all();
-    }
-
-    // Waits up to the poll period for the outcome of `index`.
-    std::optional<SurfaceOutcome> wait(std::size_t index) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, kPollPeriod,
-                          [&] { return ready_[index].has_value() || stop.load(); });
-        if (!ready_[index])
-            return std::nullopt;
-        std::optional<SurfaceOutcome> out = std::move(ready_[index]);
-        ready_[index].reset();
-        taken_ = index + 1;
-        lock.unlock();
-        changed_.notify_all();
-        return out;
-    }
-
-    void progress(std::size_t index, double share) {
-        done_[index].store(share, std::memory_order_relaxed);
-    }
-    // The share of the whole run done: surfaces taken and parts of those in work.
-    double share(std::size_t taken) const {
-        double sum = static_cast<double>(taken);
-        for (std::size_t i = taken; i < count_; ++i)
-            sum += done_[i].load(std::memory_order_relaxed);
-        return sum / static_cast<double>(count_);
-    }
-
-    std::exception_ptr error() const {
-        std::lock_guard lock(mutex_);
-        return error_;
-    }
-
-  private:
-    std::size_t count_, window_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t next_ = 0, taken_ = 0;
-    std::vector<std::optional<SurfaceOutcome>> ready_;
-    std::vector<std::atomic<double>> done_;
-    std::exception_ptr error_;
-};
-
 // Joins the computing threads however the calling thread leaves.
 class Crew {
   public:
-    explicit Crew(Shared& shared) : shared_(shared) {}
+    explicit Crew(OrderedOutcomes& shared) : shared_(shared) {}
     ~Crew() {
         shared_.halt();
         for (std::thread& t : threads_)
@@ -125,7 +35,7 @@ class Crew {
     }
 
   private:
-    Shared& shared_;
+    OrderedOutcomes& shared_;
     std::vector<std::thread> threads_;
 };
 
@@ -170,7 +80,7 @@ RunEnd ThreadRunner::run(std::size_t count, const Compute& compute, const Take& 
 
     // Outcomes that wait to be written are held in memory: the threads run at most a few
     // surfaces ahead of the one written next.
-    Shared shared(count, 4 * static_cast<std::size_t>(threads_));
+    OrderedOutcomes shared(count, 4 * static_cast<std::size_t>(threads_));
     RunEnd end = RunEnd::completed;
     {
         Crew crew(shared);
@@ -181,7 +91,7 @@ RunEnd ThreadRunner::run(std::size_t count, const Compute& compute, const Take& 
                 try {
                     while (const std::optional<std::size_t> i = shared.next()) {
                         SurfaceWatch watch;
-                        watch.stop = [&] { return shared.stop.load(std::memory_order_relaxed); };
+                        watch.stop = [&] { return shared.stopped(); };
                         watch.progress = [&, index = *i](double share) {
                             shared.progress(index, share);
                         };
@@ -195,7 +105,7 @@ RunEnd ThreadRunner::run(std::size_t count, const Compute& compute, const Take& 
         for (std::size_t k = 0; k < count && end == RunEnd::completed; ++k) {
             std::optional<SurfaceOutcome> outcome;
             while (!outcome) {
-                outcome = shared.wait(k);
+                outcome = shared.take(k, kPollPeriod);
                 if (shared.error())
                     break;
                 if (context.userBreak()) {
