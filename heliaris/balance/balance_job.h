@@ -17,8 +17,9 @@ namespace heliaris::balance {
 
 struct BalanceJob {
     geometry::ShadingPieces pieces;
+    RunSteps steps;
     std::vector<SurfaceInput> surfaces;
-    BalanceInputs inputs;  // its `pieces` points at the job's own
+    BalanceInputs inputs;  // its `pieces` and `steps` point at the job's own
 
     BalanceJob() = default;
     BalanceJob(const BalanceJob&) = delete;

@@ -158,6 +158,8 @@ std::unique_ptr<BalanceJob> prepareBalance(const AcDbObjectIdArray& selection,
         geometry::ShadingPieces(geometry::prepareSearch(geometry::collectShadingCandidates()));
     job->inputs = inputsOf(settings);
     job->inputs.pieces = &job->pieces;
+    job->steps = runSteps(job->inputs.zeit, job->inputs.ort, job->inputs.zoneHours);
+    job->inputs.steps = &job->steps;
     job->inputs.exhaustive = exhaustive;
     for (int e = 0; e < selection.length(); ++e) {
         addSurfacesOf(selection[e], job->surfaces);

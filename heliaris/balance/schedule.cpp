@@ -100,4 +100,26 @@ std::vector<TimeStep> daySteps(const ZeitEinstellungen& zeit, const DayWindow& w
     return steps;
 }
 
+RunSteps runSteps(const ZeitEinstellungen& zeit, const OrtEinstellungen& ort, int zoneHours) {
+    RunSteps run;
+    cSun sun;
+    const auto zone = static_cast<std::int16_t>(zoneHours);
+    for (const DayBlock& block : dayBlocks(zeit)) {
+        std::int16_t rh = 0, rm = 0, sh = 0, sm = 0;
+        sun.sunriseSunset(rh, rm, sh, sm, run.arc, block.day, block.month, ort.Laenge, ort.Breite,
+                          zone);
+        if (run.arc != DayArcState::Normal)
+            break;
+        run.days += block.days;
+        for (const TimeStep& ts : daySteps(zeit, dayWindow(zeit, {rh, rm}, {sh, sm}))) {
+            const SunPosition position = sunPosition(
+                block.day, block.month, static_cast<std::int16_t>(ts.time.hour),
+                static_cast<std::int16_t>(ts.time.minute), zone, ort.Laenge, ort.Breite);
+            if (position.up())
+                run.steps.push_back({block, ts, position});
+        }
+    }
+    return run;
+}
+
 }  // namespace heliaris::balance

@@ -5,6 +5,7 @@
 
 #include "heliaris/settings/settings.h"
 #include "heliaris/solar/irradiance.h"
+#include "heliaris/solar/sun.h"
 
 // When a balance computes: the day blocks of the period and the sample instants of one day.
 namespace heliaris::balance {
@@ -52,5 +53,23 @@ std::vector<TimeStep> daySteps(const ZeitEinstellungen& zeit, const DayWindow& w
 
 // Adds minutes and carries whole hours out of the minutes.
 ClockTime advance(ClockTime t, int minutes);
+
+// One step of a run with the sun up, as every surface sees it: the day block it stands for, its
+// instant and where the sun stands then.
+struct RunStep {
+    DayBlock block;
+    TimeStep time;
+    SunPosition sun;
+};
+
+// The steps of a run, walked once for all its surfaces: the day blocks from the begin, each with
+// its day arc and window, up to the first representative day without sunrise or sunset (whose
+// state ends the walk).
+struct RunSteps {
+    std::vector<RunStep> steps;
+    int days = 0;  // the days of the blocks walked
+    DayArcState arc = DayArcState::Normal;
+};
+RunSteps runSteps(const ZeitEinstellungen& zeit, const OrtEinstellungen& ort, int zoneHours);
 
 }  // namespace heliaris::balance

@@ -28,7 +28,6 @@ struct Stepper {
     AcGeVector3d up;
     double tilt = 0.0;
     double height = 0.0;
-    cSun sun;
     SurfaceOutcome* out = nullptr;
     RegionSet* regions = nullptr;
     std::vector<geometry::convex::Ring> rings;
@@ -40,42 +39,34 @@ struct Stepper {
         return out->stopped;
     }
 
-    // The step's sun and values; false when the sun is not up. Adds the possible sunshine.
-    bool sample(const DayBlock& block, const TimeStep& ts, StepSample& out,
-                double& possibleSunshine) {
+    // The step's values on this surface. Adds the possible sunshine.
+    StepSample sample(const RunStep& step, double& possibleSunshine) const {
         const ZeitEinstellungen& z = run.zeit;
-        const OrtEinstellungen& ort = run.ort;
-        // One sun for the step: its vector casts the shadows, its altitude gives the irradiance.
-        const SunPosition position =
-            sunPosition(block.day, block.month, static_cast<std::int16_t>(ts.time.hour),
-                        static_cast<std::int16_t>(ts.time.minute),
-                        static_cast<std::int16_t>(run.zoneHours), ort.Laenge, ort.Breite);
-        if (!position.up())
-            return false;
-        const AcGeVector3d& s = position.vector;
+        const TimeStep& ts = step.time;
+        const AcGeVector3d& s = step.sun.vector;
         const bool behind = s.dotProduct(up) < 0.0 && up.z != 0.0;
-        double t = ts.noSunshine
-                       ? 0.0
-                       : stepSunshine(ts.kind, z.Intervall, ts.rest, z.Restzeit, block.days, false);
+        double t = ts.noSunshine ? 0.0
+                                 : stepSunshine(ts.kind, z.Intervall, ts.rest, z.Restzeit,
+                                                step.block.days, false);
         possibleSunshine += t;
         if (run.wetter.WolkenBeiSonne)
             t *= (8.0 - run.wetter.Wolken) / 8.0;
         if (behind)
             t = 0.0;
         StepIrradianceInput in;
-        in.day = block.day;
-        in.month = block.month;
-        in.sun = position;
+        in.day = step.block.day;
+        in.month = step.block.month;
+        in.sun = step.sun;  // one sun for the step: its vector casts the shadows, its altitude
+                            // gives the irradiance
         in.normal = up;
         in.tilt = tilt;
         in.height = height;
         in.clouds = run.wetter.Wolken;
         in.horizontal = up.z == 1.0;
-        in.days = static_cast<std::int16_t>(block.days);
+        in.days = static_cast<std::int16_t>(step.block.days);
         in.weight = stepWeight(ts.kind, z.Intervall, ts.rest);
         const Irradiance irr = stepIrradiance(in);
-        out = {s, {t, behind ? 0.0 : irr.direct, irr.diffuse}, behind};
-        return true;
+        return {s, {t, behind ? 0.0 : irr.direct, irr.diffuse}, behind};
     }
 
     void step(const geometry::SurfaceShading& shading, const StepSample& sample) {
@@ -143,18 +134,14 @@ bool spanningVertices(const AcGePoint3dArray& outline, AcGePoint3d& p0, AcGePoin
 }
 
 std::string dayArcFault(const BalanceInputs& inputs) {
-    cSun sun;
-    for (const DayBlock& block : dayBlocks(inputs.zeit)) {
-        std::int16_t rh = 0, rm = 0, sh = 0, sm = 0;
-        DayArcState state = DayArcState::Normal;
-        sun.sunriseSunset(rh, rm, sh, sm, state, block.day, block.month, inputs.ort.Laenge,
-                          inputs.ort.Breite, static_cast<std::int16_t>(inputs.zoneHours));
-        if (state == DayArcState::NoSunrise)
+    switch (runSteps(inputs.zeit, inputs.ort, inputs.zoneHours).arc) {
+        case DayArcState::NoSunrise:
             return std::string(kSolsticeWinter) + kCalculationCancelled;
-        if (state == DayArcState::NoSunset)
+        case DayArcState::NoSunset:
             return std::string(kSolsticeSummer) + kCalculationCancelled;
+        default:
+            return {};
     }
-    return {};
 }
 
 SurfaceOutcome computeSurface(const BalanceInputs& run, const SurfaceInput& surface,
@@ -168,32 +155,21 @@ SurfaceOutcome computeSurface(const BalanceInputs& run, const SurfaceInput& surf
     const AcGeVector3d up = reversed ? -surface.normal : surface.normal;
     AcGePoint3d p0, p1, pk;
     spanningVertices(surface.outline, p0, p1, pk);
-    Stepper stepper{run, watch, up, surfaceTilt(up), p0.z, cSun(), &out, nullptr, {}};
+    Stepper stepper{run, watch, up, surfaceTilt(up), p0.z, &out, nullptr, {}};
 
-    // The period's steps first: they give the tolerance. A day without sunrise or sunset ends
-    // the surface (the driver refuses such a period before any surface is computed).
+    // The run's steps as this surface sees them first: they give the tolerance. A day without
+    // sunrise or sunset ends the surface (the driver refuses such a period before any surface is
+    // computed).
+    const RunSteps own = run.steps ? RunSteps() : runSteps(run.zeit, run.ort, run.zoneHours);
+    const RunSteps& steps = run.steps ? *run.steps : own;
     std::vector<StepSample> samples;
+    samples.reserve(steps.steps.size());
     double possibleSunshine = 0.0;
-    int days = 0;
-    for (const DayBlock& block : dayBlocks(run.zeit)) {
-        if (stepper.poll())
-            break;
-        days += block.days;
-        std::int16_t rh = 0, rm = 0, sh = 0, sm = 0;
-        DayArcState state = DayArcState::Normal;
-        stepper.sun.sunriseSunset(rh, rm, sh, sm, state, block.day, block.month, run.ort.Laenge,
-                                  run.ort.Breite, static_cast<std::int16_t>(run.zoneHours));
-        if (state != DayArcState::Normal) {
-            out.stopped = true;
-            break;
-        }
-        const DayWindow window = dayWindow(run.zeit, {rh, rm}, {sh, sm});
-        for (const TimeStep& ts : daySteps(run.zeit, window)) {
-            StepSample sample;
-            if (stepper.sample(block, ts, sample, possibleSunshine))
-                samples.push_back(sample);
-        }
-    }
+    for (const RunStep& step : steps.steps)
+        samples.push_back(stepper.sample(step, possibleSunshine));
+    const int days = steps.days;
+    if (steps.arc != DayArcState::Normal || stepper.poll())
+        out.stopped = true;
 
     RegionSet regions(surface.body, run.exhaustive,
                       run.exhaustive

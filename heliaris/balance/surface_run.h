@@ -7,6 +7,7 @@
 #include "heliaris/geometry/surface_shading.h"
 #include "heliaris/settings/settings.h"
 #include "region_set.h"
+#include "schedule.h"
 
 // One balance surface stepped through the period: day blocks, the steps of each day, the
 // surface's sums and its balance regions in memory. A surface's computation reads only the
@@ -20,7 +21,8 @@ struct BalanceInputs {
     WetterEinstellungen wetter;
     int zoneHours = 0;
     const geometry::ShadingPieces* pieces = nullptr;
-    bool exhaustive = false;  // split every region by the engine (for checking)
+    const RunSteps* steps = nullptr;  // the run's steps; without, each surface walks them itself
+    bool exhaustive = false;          // split every region by the engine (for checking)
     bool snapshot() const { return zeit.Berechnungszeitraum == 0; }
 };
 
