@@ -1,6 +1,7 @@
 #include "tile_union.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -63,6 +64,48 @@ class KeyIndex {
     int shift_ = 60;
 };
 
+// The distinct points of a set, by their exact coordinates (0 and -0 alike): open addressing
+// in one flat array.
+class PointIndex {
+  public:
+    explicit PointIndex(std::size_t count) {
+        std::size_t capacity = 16;
+        int bits = 4;
+        while (capacity < 2 * count) {
+            capacity <<= 1;
+            ++bits;
+        }
+        slots_.assign(capacity, {0, 0, kNone});
+        shift_ = 64 - bits;
+    }
+
+    // The index of the point p, which becomes `next` when p is new.
+    std::uint32_t add(const AcGePoint2d& p, std::uint32_t next) {
+        const auto x = std::bit_cast<std::uint64_t>(p.x + 0.0),
+                   y = std::bit_cast<std::uint64_t>(p.y + 0.0);
+        const std::uint64_t mixed = (x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+        for (std::size_t i = static_cast<std::size_t>(mixed >> shift_);;
+             i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.value == kNone) {
+                s = {x, y, next};
+                return next;
+            }
+            if (s.x == x && s.y == y)
+                return s.value;
+        }
+    }
+
+  private:
+    static constexpr std::uint32_t kNone = 0xffffffffU;
+    struct Slot {
+        std::uint64_t x, y;
+        std::uint32_t value;
+    };
+    std::vector<Slot> slots_;
+    int shift_ = 60;
+};
+
 std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
     return (static_cast<std::uint64_t>(from) << 32) | to;
 }
@@ -73,21 +116,39 @@ std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
 class TileCorners {
   public:
     TileCorners(const std::vector<Loop2d>& tiles, double tol) : tol_(tol) {
-        // Every corner of every tile in order, then sorted by place: the distinct points, and
-        // for each tile corner the point it is.
-        std::vector<std::pair<AcGePoint2d, std::uint32_t>> all;
+        // The distinct points among the corners of all tiles (most corners are shared by
+        // several tiles, with the very same coordinates), then those sorted by place; for each
+        // tile corner the point it is.
+        std::size_t count = 0;
         for (const Loop2d& t : tiles)
-            for (const AcGePoint2d& p : t)
-                all.emplace_back(p, static_cast<std::uint32_t>(all.size()));
-        std::sort(all.begin(), all.end(),
-                  [](const auto& a, const auto& b) { return PointLess()(a.first, b.first); });
-        pointOf_.resize(all.size());
-        for (std::size_t k = 0; k < all.size(); ++k) {
-            if (k == 0 || all[k].first.x != all[k - 1].first.x ||
-                all[k].first.y != all[k - 1].first.y)
-                points_.push_back(all[k].first);
-            pointOf_[all[k].second] = static_cast<std::uint32_t>(points_.size() - 1);
+            count += t.size();
+        PointIndex distinct(count);
+        std::vector<AcGePoint2d> found;
+        std::vector<std::uint32_t> foundOf;
+        foundOf.reserve(count);
+        for (const Loop2d& t : tiles)
+            for (const AcGePoint2d& p : t) {
+                const auto next = static_cast<std::uint32_t>(found.size());
+                const std::uint32_t id = distinct.add(p, next);
+                if (id == next)
+                    found.push_back(p);
+                foundOf.push_back(id);
+            }
+        std::vector<std::uint32_t> order(found.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return PointLess()(found[a], found[b]);
+        });
+        std::vector<std::uint32_t> rank(found.size());
+        points_.reserve(found.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            rank[order[k]] = static_cast<std::uint32_t>(k);
+            points_.push_back(found[order[k]]);
         }
+        pointOf_.resize(count);
+        for (std::size_t k = 0; k < count; ++k)
+            pointOf_[k] = rank[foundOf[k]];
         same_.resize(points_.size());
         for (std::size_t i = 0; i < points_.size(); ++i) {
             same_[i] = static_cast<std::uint32_t>(i);
@@ -312,25 +373,44 @@ struct TileMesh::Corners : TileCorners {
 
 TileMesh::TileMesh(const std::vector<Loop2d>& tiles, double tol)
     : corners_(std::make_unique<Corners>(tiles, tol)), tol_(tol) {
-    // The directed edges of all tiles, cut at the corners of other tiles lying inside them.
+    // The directed edges of all tiles, cut at the corners of other tiles lying inside them. An
+    // edge that a neighbour has whole, reversed, is shared from end to end: two tiles that do not
+    // overlap leave no room for a corner inside it, so it needs no search.
     first_.reserve(tiles.size() + 1);
     areas_.reserve(tiles.size());
-    std::size_t corner = 0;  // the first corner of tile t among all tiles' corners
-    for (std::size_t t = 0; t < tiles.size(); ++t) {
+    std::size_t cornerCount = 0;
+    for (const Loop2d& tile : tiles) {
+        areas_.push_back(signedArea(tile));
+        cornerCount += tile.size();
+    }
+    const auto hasArea = [&](std::size_t t) { return std::fabs(areas_[t]) > tol * tol; };
+    KeyIndex whole(cornerCount);
+    for (std::size_t t = 0, corner = 0; t < tiles.size(); corner += tiles[t].size(), ++t) {
+        const std::size_t n = tiles[t].size();
+        if (hasArea(t))
+            for (std::size_t i = 0; i < n; ++i)
+                whole.add(edgeKey(corners_->cornerOf(corner + i),
+                                  corners_->cornerOf(corner + (i + 1) % n)),
+                          0);
+    }
+    for (std::size_t t = 0, corner = 0; t < tiles.size(); corner += tiles[t].size(), ++t) {
         first_.push_back(pieces_.size());
-        areas_.push_back(signedArea(tiles[t]));
         const Loop2d& tile = tiles[t];
         const std::size_t n = tile.size();
-        if (std::fabs(areas_.back()) > tol * tol)  // else no area: no edge of its own
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::size_t j = (i + 1) % n;
-                corners_->walkEdge(tile[i], tile[j], corners_->cornerOf(corner + i),
-                                   corners_->cornerOf(corner + j),
-                                   [&](std::uint32_t from, std::uint32_t to) {
-                                       pieces_.push_back({from, to, t, kNone});
-                                   });
+        if (!hasArea(t))  // no area: no edge of its own
+            continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (i + 1) % n;
+            const std::uint32_t from = corners_->cornerOf(corner + i),
+                                to = corners_->cornerOf(corner + j);
+            if (from != to && whole.find(edgeKey(to, from)) != KeyIndex::kNone) {
+                pieces_.push_back({from, to, t, kNone});
+                continue;
             }
-        corner += n;
+            corners_->walkEdge(tile[i], tile[j], from, to, [&](std::uint32_t a, std::uint32_t b) {
+                pieces_.push_back({a, b, t, kNone});
+            });
+        }
     }
     first_.push_back(pieces_.size());
     // A piece meeting its reverse is shared by two tiles; one met in its own direction twice
