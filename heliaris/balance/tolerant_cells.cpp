@@ -1,9 +1,11 @@
 #include "tolerant_cells.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 namespace heliaris::balance {
@@ -12,16 +14,108 @@ namespace convex = geometry::convex;
 
 namespace {
 
+// A shadow whose outline crosses a piece, with the edges whose lines cross the piece: the
+// other edges have the whole piece on their inner side, and so have all its parts.
+struct Crossing {
+    std::uint32_t step = 0;
+    std::uint32_t shadow = 0;
+    std::uint64_t edges = 0;  // bit i: edge i; 0 for a shadow of too many edges to mark
+};
+
 // A piece of a cell on its way to being refined.
 struct Node {
     convex::Ring ring;
     cad::Box2d box;
-    StepValues base;                      // what every point of it got
-    std::vector<std::uint32_t> crossing;  // the steps whose shadow outline crosses it
+    StepValues base;                 // what every point of it got
+    std::vector<Crossing> crossing;  // the shadows crossing it, by step
 };
 
-// The steps sampled when looking for the line to cut along; all when none of them has one.
-constexpr std::size_t kSampledSteps = 16;
+constexpr std::size_t kMarkedEdges = 64;
+
+// The crossing shadows sampled when looking for the line to cut along; all when none of them
+// has one.
+constexpr std::size_t kSampled = 16;
+
+// How `part` lies against `shadow`, looking only at the shadow's edges `edges` (the others have
+// the part on their inner side); `crossed` gets the edges whose lines cross the part. Points
+// closer to an edge than `tol` count as on it.
+Contact against(const convex::Ring& part, const ShadowOutline& shadow, std::uint64_t edges,
+                double tol, std::uint64_t& crossed) {
+    crossed = 0;
+    if (shadow.edges.size() > kMarkedEdges)
+        return contact(part, shadow, tol);
+    for (std::uint64_t rest = edges; rest != 0; rest &= rest - 1) {
+        const auto e = static_cast<std::size_t>(std::countr_zero(rest));
+        const convex::Line& line = shadow.edges[e];
+        bool left = false, right = false;
+        for (const AcGePoint2d& p : part) {
+            const double d = line.side(p);
+            left = left || d > tol;
+            right = right || d < -tol;
+        }
+        if (!left)
+            return Contact::apart;
+        if (right)
+            crossed |= std::uint64_t{1} << e;
+    }
+    if (crossed == 0)
+        return Contact::inside;
+    // The part's edges as separating axes (unnormalised, as in contact()).
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const AcGePoint2d& a = part[i];
+        const AcGePoint2d& b = part[i + 1 == part.size() ? 0 : i + 1];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        if (ex == 0.0 && ey == 0.0)
+            continue;
+        const double limit = tol * tol * (ex * ex + ey * ey);
+        bool allRight = true;
+        for (const AcGePoint2d& q : shadow.ring) {
+            const double c = ex * (q.y - a.y) - ey * (q.x - a.x);
+            if (c > 0.0 && c * c > limit) {
+                allRight = false;
+                break;
+            }
+        }
+        if (allRight)
+            return Contact::apart;
+    }
+    return Contact::crossing;
+}
+
+// Sorts the steps of `from` (grouped by step) against the piece `node`: a step whose shadows
+// all lie apart from it adds its gain to the piece's base, one with a shadow over all of it
+// adds nothing, the others are kept in the piece's list with the shadows that cross it.
+void sortSteps(Node& node, const std::vector<Crossing>& from, const std::vector<KeptStep>& steps,
+               double tol) {
+    for (std::size_t k = 0; k < from.size();) {
+        const std::uint32_t s = from[k].step;
+        const KeptStep& step = steps[s];
+        const std::size_t kept = node.crossing.size();
+        bool inside = false;
+        for (; k < from.size() && from[k].step == s; ++k) {
+            if (inside)
+                continue;
+            const ShadowOutline& shadow = step.shadows[from[k].shadow];
+            if (apart(node.box, shadow.box))
+                continue;
+            std::uint64_t crossed = 0;
+            switch (against(node.ring, shadow, from[k].edges, tol, crossed)) {
+                case Contact::apart:
+                    break;
+                case Contact::inside:
+                    inside = true;
+                    break;
+                case Contact::crossing:
+                    node.crossing.push_back({s, from[k].shadow, crossed});
+                    break;
+            }
+        }
+        if (inside)
+            node.crossing.resize(kept);
+        else if (node.crossing.size() == kept)
+            add(node.base, step.gain);
+    }
+}
 
 AcGePoint2d centreOf(const convex::Ring& ring) {
     AcGePoint2d c{0.0, 0.0};
@@ -33,42 +127,46 @@ AcGePoint2d centreOf(const convex::Ring& ring) {
     return {c.x / n, c.y / n};
 }
 
-// Among the edges of the crossing steps' shadows, the line that cuts the piece into two parts
-// wider than `tol` and passes nearest to its centre; false when no edge cuts it.
+// Among the edges of the crossing shadows, the line that cuts the piece into two parts wider
+// than `tol` and passes nearest to its centre; false when no edge cuts it.
 bool cuttingLine(const Node& node, const std::vector<KeptStep>& steps, double tol,
                  convex::Line& best) {
     const AcGePoint2d centre = centreOf(node.ring);
     double bestDistance = std::numeric_limits<double>::infinity();
-    const auto consider = [&](const KeptStep& step) {
-        for (const ShadowOutline& shadow : step.shadows) {
-            if (apart(node.box, shadow.box))
+    const auto consider = [&](const convex::Line& line) {
+        const double distance = std::fabs(line.side(centre));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = line;
+        }
+    };
+    const auto shadowLines = [&](const Crossing& c) {
+        const ShadowOutline& shadow = steps[c.step].shadows[c.shadow];
+        if (shadow.edges.size() <= kMarkedEdges) {
+            for (std::uint64_t rest = c.edges; rest != 0; rest &= rest - 1)
+                consider(shadow.edges[static_cast<std::size_t>(std::countr_zero(rest))]);
+            return;
+        }
+        for (const convex::Line& line : shadow.edges) {
+            if ((line.nx == 0.0 && line.ny == 0.0) || std::fabs(line.side(centre)) >= bestDistance)
                 continue;
-            for (const convex::Line& line : shadow.edges) {
-                if (line.nx == 0.0 && line.ny == 0.0)
-                    continue;
-                double lo = 0.0, hi = 0.0;
-                for (const AcGePoint2d& p : node.ring) {
-                    const double d = line.side(p);
-                    lo = std::min(lo, d);
-                    hi = std::max(hi, d);
-                }
-                if (lo >= -tol || hi <= tol)
-                    continue;
-                const double distance = std::fabs(line.side(centre));
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    best = line;
-                }
+            double lo = 0.0, hi = 0.0;
+            for (const AcGePoint2d& p : node.ring) {
+                const double d = line.side(p);
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
             }
+            if (lo < -tol && hi > tol)
+                consider(line);
         }
     };
     const std::size_t n = node.crossing.size();
-    const std::size_t stride = std::max<std::size_t>(1, n / kSampledSteps);
+    const std::size_t stride = std::max<std::size_t>(1, n / kSampled);
     for (std::size_t k = stride / 2; k < n; k += stride)
-        consider(steps[node.crossing[k]]);
+        shadowLines(node.crossing[k]);
     if (bestDistance == std::numeric_limits<double>::infinity())
-        for (const std::uint32_t s : node.crossing)
-            consider(steps[s]);
+        for (const Crossing& c : node.crossing)
+            shadowLines(c);
     return bestDistance != std::numeric_limits<double>::infinity();
 }
 
@@ -78,7 +176,10 @@ RefinedCell leafOf(Node& node, double area, const std::vector<KeptStep>& steps,
     cell.spread.area = area;
     cell.spread.integral = scaled(node.base, area);
     cell.spread.low = cell.spread.high = node.base;
-    for (const std::uint32_t s : node.crossing) {
+    for (std::size_t k = 0; k < node.crossing.size(); ++k) {
+        const std::uint32_t s = node.crossing[k].step;
+        if (k > 0 && node.crossing[k - 1].step == s)
+            continue;
         const KeptStep& step = steps[s];
         add(cell.spread.high, step.gain);
         const double lit = litArea(node.ring, node.box, step.shadows, limits.tol, limits.sliver);
@@ -104,8 +205,34 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
                 const std::function<bool()>& stop) {
     const std::size_t first = out.size();
     std::vector<Node> open;
-    open.push_back({cell, cad::boundsOf(cell), base, crossing});
+    {
+        std::vector<Crossing> all;
+        for (const std::uint32_t s : crossing) {
+            const std::vector<ShadowOutline>& shadows = steps[s].shadows;
+            for (std::size_t k = 0; k < shadows.size(); ++k) {
+                const std::size_t n = shadows[k].edges.size();
+                all.push_back(
+                    {s, static_cast<std::uint32_t>(k),
+                     n >= kMarkedEdges ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1});
+            }
+        }
+        Node root{cell, cad::boundsOf(cell), base, {}};
+        sortSteps(root, all, steps, limits.tol);
+        open.push_back(std::move(root));
+    }
     convex::Ring left, right;
+    // The rings and step lists of pieces that were cut, for their parts to use again.
+    std::vector<convex::Ring> spareRings;
+    std::vector<std::vector<Crossing>> spareLists;
+    const auto spare = [](auto& pool) {
+        typename std::remove_reference_t<decltype(pool)>::value_type taken;
+        if (!pool.empty()) {
+            taken = std::move(pool.back());
+            pool.pop_back();
+            taken.clear();
+        }
+        return taken;
+    };
     for (std::size_t visited = 0; !open.empty(); ++visited) {
         if (stop && visited % 64 == 0 && stop()) {
             out.resize(first);
@@ -115,8 +242,9 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
         open.pop_back();
         const double area = convex::signedArea(node.ring);
         StepValues width;
-        for (const std::uint32_t s : node.crossing)
-            add(width, steps[s].gain);
+        for (std::size_t k = 0; k < node.crossing.size(); ++k)
+            if (k == 0 || node.crossing[k - 1].step != node.crossing[k].step)
+                add(width, steps[node.crossing[k].step].gain);
         convex::Line line;
         if (withinTolerance({}, width, limits.budget) ||
             !cuttingLine(node, steps, limits.tol, line)) {
@@ -127,24 +255,15 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
         for (convex::Ring* part : {&left, &right}) {
             if (part->size() < 3 || convex::signedArea(*part) <= limits.sliver)
                 continue;
-            Node child{std::move(*part), {}, node.base, {}};
+            Node child{std::move(*part), {}, node.base, spare(spareLists)};
+            *part = spare(spareRings);
             child.box = cad::boundsOf(child.ring);
             child.crossing.reserve(node.crossing.size());
-            for (const std::uint32_t s : node.crossing) {
-                const KeptStep& step = steps[s];
-                switch (contact(child.ring, child.box, step.shadows, limits.tol)) {
-                    case Contact::apart:
-                        add(child.base, step.gain);
-                        break;
-                    case Contact::inside:
-                        break;
-                    case Contact::crossing:
-                        child.crossing.push_back(s);
-                        break;
-                }
-            }
+            sortSteps(child, node.crossing, steps, limits.tol);
             open.push_back(std::move(child));
         }
+        spareRings.push_back(std::move(node.ring));
+        spareLists.push_back(std::move(node.crossing));
     }
     return true;
 }

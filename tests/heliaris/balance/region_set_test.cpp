@@ -63,6 +63,20 @@ Ring randomShadow(std::mt19937& rng, double lo, double hi) {
     return r;
 }
 
+// A random ellipse of `corners` corners (counter-clockwise) around a point of the box.
+Ring randomRoundShadow(std::mt19937& rng, double lo, double hi, int corners) {
+    std::uniform_real_distribution<double> pos(lo, hi), size(0.5, 6.0), turn(0.0, 6.283185307);
+    const double cx = pos(rng), cy = pos(rng), w = size(rng), h = size(rng), a = turn(rng);
+    const double c = std::cos(a), s = std::sin(a);
+    Ring r;
+    for (int k = 0; k < corners; ++k) {
+        const double t = 6.283185307179586 * k / corners;
+        const double x = w * std::cos(t), y = h * std::sin(t);
+        r.push_back({cx + c * x - s * y, cy + s * x + c * y});
+    }
+    return r;
+}
+
 struct Surface {
     const char* name;
     std::vector<cad::Polygon2d> polygons;
@@ -177,9 +191,13 @@ TEST(RegionSetTest, TolerantRegionsHoldEveryPointWithinTheTolerance) {
         const char* name;
         const std::vector<cad::Polygon2d>& polygons;
         double percent;
+        int corners = 4;  // of each shadow
     };
+    // Round shadows of many corners: their edges are more than a piece can mark one by one.
     for (const Case& c : {Case{"square 2 %", square, 2.0}, Case{"square 5 %", square, 5.0},
-                          Case{"L 2 %", lWithHole, 2.0}, Case{"L 1 %", lWithHole, 1.0}}) {
+                          Case{"L 2 %", lWithHole, 2.0}, Case{"L 1 %", lWithHole, 1.0},
+                          Case{"L 2 %, 40 corners", lWithHole, 2.0, 40},
+                          Case{"square 2 %, 90 corners", square, 2.0, 90}}) {
         std::mt19937 rng(11);
         struct Step {
             std::vector<Ring> shadows;
@@ -191,7 +209,8 @@ TEST(RegionSetTest, TolerantRegionsHoldEveryPointWithinTheTolerance) {
         for (int k = 0; k < 200; ++k) {
             Step s;
             for (int n = std::uniform_int_distribution<int>(0, 2)(rng); n > 0; --n)
-                s.shadows.push_back(randomShadow(rng, -2, 12));
+                s.shadows.push_back(c.corners == 4 ? randomShadow(rng, -2, 12)
+                                                   : randomRoundShadow(rng, -2, 12, c.corners));
             s.values = {0.25 + 0.001 * k, 0.2 + 0.3 * std::sin(0.1 * k) * std::sin(0.1 * k), 0.05};
             heliaris::balance::add(unshaded, s.values);
             steps.push_back(std::move(s));
