@@ -25,6 +25,7 @@ struct Crossing {
 // A piece of a cell on its way to being refined.
 struct Node {
     convex::Ring ring;
+    double area = 0.0;
     cad::Box2d box;
     StepValues base;                 // what every point of it got
     std::vector<Crossing> crossing;  // the shadows crossing it, by step
@@ -60,6 +61,9 @@ Contact against(const convex::Ring& part, const ShadowOutline& shadow, std::uint
     }
     if (crossed == 0)
         return Contact::inside;
+    // Across a single edge's line, with the inner side of all others: partly inside.
+    if ((crossed & (crossed - 1)) == 0)
+        return Contact::crossing;
     // The part's edges as separating axes (unnormalised, as in contact()).
     for (std::size_t i = 0; i < part.size(); ++i) {
         const AcGePoint2d& a = part[i];
@@ -170,11 +174,10 @@ bool cuttingLine(const Node& node, const std::vector<KeptStep>& steps, double to
     return bestDistance != std::numeric_limits<double>::infinity();
 }
 
-RefinedCell leafOf(Node& node, double area, const std::vector<KeptStep>& steps,
-                   const RefineLimits& limits) {
+RefinedCell leafOf(Node& node, const std::vector<KeptStep>& steps, const RefineLimits& limits) {
     RefinedCell cell;
-    cell.spread.area = area;
-    cell.spread.integral = scaled(node.base, area);
+    cell.spread.area = node.area;
+    cell.spread.integral = scaled(node.base, node.area);
     cell.spread.low = cell.spread.high = node.base;
     for (std::size_t k = 0; k < node.crossing.size(); ++k) {
         const std::uint32_t s = node.crossing[k].step;
@@ -216,7 +219,7 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
                      n >= kMarkedEdges ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1});
             }
         }
-        Node root{cell, cad::boundsOf(cell), base, {}};
+        Node root{cell, convex::signedArea(cell), cad::boundsOf(cell), base, {}};
         sortSteps(root, all, steps, limits.tol);
         open.push_back(std::move(root));
     }
@@ -240,7 +243,6 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
         }
         Node node = std::move(open.back());
         open.pop_back();
-        const double area = convex::signedArea(node.ring);
         StepValues width;
         for (std::size_t k = 0; k < node.crossing.size(); ++k)
             if (k == 0 || node.crossing[k - 1].step != node.crossing[k].step)
@@ -248,14 +250,15 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
         convex::Line line;
         if (withinTolerance({}, width, limits.budget) ||
             !cuttingLine(node, steps, limits.tol, line)) {
-            out.push_back(leafOf(node, area, steps, limits));
+            out.push_back(leafOf(node, steps, limits));
             continue;
         }
         convex::splitByLine(node.ring, line, limits.tol, left, right);
         for (convex::Ring* part : {&left, &right}) {
-            if (part->size() < 3 || convex::signedArea(*part) <= limits.sliver)
+            const double area = part->size() < 3 ? 0.0 : convex::signedArea(*part);
+            if (area <= limits.sliver)
                 continue;
-            Node child{std::move(*part), {}, node.base, spare(spareLists)};
+            Node child{std::move(*part), area, {}, node.base, spare(spareLists)};
             *part = spare(spareRings);
             child.box = cad::boundsOf(child.ring);
             child.crossing.reserve(node.crossing.size());
