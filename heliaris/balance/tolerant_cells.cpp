@@ -275,10 +275,21 @@ std::vector<std::vector<std::size_t>> joinCells(
     const std::vector<RefinedCell>& cells,
     const std::vector<std::pair<std::size_t, std::size_t>>& touching,
     const BalanceTolerance& tolerance) {
-    std::vector<std::vector<std::size_t>> neighbours(cells.size());
+    // Each piece's neighbours, in the order of the pairs, in one list.
+    std::vector<std::size_t> firstNeighbour(cells.size() + 1, 0),
+        neighbourList(2 * touching.size());
     for (const auto& [a, b] : touching) {
-        neighbours[a].push_back(b);
-        neighbours[b].push_back(a);
+        ++firstNeighbour[a + 1];
+        ++firstNeighbour[b + 1];
+    }
+    for (std::size_t i = 1; i < firstNeighbour.size(); ++i)
+        firstNeighbour[i] += firstNeighbour[i - 1];
+    {
+        std::vector<std::size_t> at(firstNeighbour.begin(), firstNeighbour.end() - 1);
+        for (const auto& [a, b] : touching) {
+            neighbourList[at[a]++] = b;
+            neighbourList[at[b]++] = a;
+        }
     }
 
     // How far a point of a part may lie from the part's mean, in shares of the tolerance: the
@@ -332,8 +343,8 @@ std::vector<std::vector<std::size_t>> joinCells(
         regionOf[seed] = r;
         heap.clear();
         const auto offer = [&](std::size_t i) {
-            for (const std::size_t n : neighbours[i])
-                if (regionOf[n] == kNone) {
+            for (std::size_t k = firstNeighbour[i]; k < firstNeighbour[i + 1]; ++k)
+                if (const std::size_t n = neighbourList[k]; regionOf[n] == kNone) {
                     heap.emplace_back(std::fabs(levels[n] - level(spreads[r])), n);
                     std::push_heap(heap.begin(), heap.end(), later);
                 }
