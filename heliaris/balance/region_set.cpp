@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "platform/cad/region/region_boolean.h"
@@ -60,13 +61,20 @@ void mergeShadows(std::vector<convex::Ring>& rings, double areaTol) {
             const cad::Box2d &a = boxes[i], &b = boxes[j];
             if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY)
                 continue;
+            // Their hull is their union when its area is theirs less what they share; a hull
+            // larger than both together is not, whatever they share.
+            convex::Ring u = convex::convexUnion(rings[i], 0.0, rings[j], 0.0,
+                                                 std::numeric_limits<double>::infinity());
+            if (u.size() < 3)
+                continue;
+            const double hull = convex::signedArea(u);
+            if (hull - areas[i] - areas[j] > areaTol)
+                continue;
             const convex::Ring common = convex::clip(rings[j], rings[i]);
             const double shared = common.size() >= 3 ? convex::signedArea(common) : 0.0;
-            convex::Ring u =
-                convex::convexUnion(rings[i], areas[i], rings[j], areas[j] - shared, areaTol);
-            if (u.empty())
+            if (std::fabs(hull - areas[i] - (areas[j] - shared)) > areaTol)
                 continue;
-            areas[i] = convex::signedArea(u);
+            areas[i] = hull;
             boxes[i] = boxOf(u);
             rings[i] = std::move(u);
             rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(j));
