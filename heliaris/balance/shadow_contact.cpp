@@ -1,5 +1,7 @@
 #include "shadow_contact.h"
 
+#include <bit>
+
 namespace heliaris::balance {
 
 namespace convex = geometry::convex;
@@ -158,6 +160,25 @@ void cutByShadows(const convex::Ring& part, const cad::Box2d& box,
                   std::span<const ShadowOutline* const> shadows, double tol, double sliver,
                   std::vector<convex::Ring>& lit, std::vector<convex::Ring>& shaded) {
     cutByAll(part, box, shadows, tol, sliver, lit, shaded);
+}
+
+double litAreaAcross(const convex::Ring& part, const ShadowOutline& shadow, std::uint64_t edges,
+                     double tol, double sliver, convex::Ring& rest, convex::Ring& left,
+                     convex::Ring& right) {
+    double area = 0.0;
+    const convex::Ring* from = &part;
+    for (; edges != 0 && !from->empty(); edges &= edges - 1) {
+        const auto e = static_cast<std::size_t>(std::countr_zero(edges));
+        convex::splitByLine(*from, shadow.edges[e], tol, left, right);
+        if (!right.empty()) {
+            const double a = convex::signedArea(right);
+            if (a > sliver)
+                area += a;
+        }
+        rest.swap(left);
+        from = &rest;
+    }
+    return area;
 }
 
 double litArea(const convex::Ring& part, const cad::Box2d& box,

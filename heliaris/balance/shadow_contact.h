@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,12 @@ void cutByShadows(const geometry::convex::Ring& part, const cad::Box2d& box,
                   std::span<const ShadowOutline* const> shadows, double tol, double sliver,
                   std::vector<geometry::convex::Ring>& lit,
                   std::vector<geometry::convex::Ring>& shaded);
+
+// The area of a convex part outside one shadow whose edges other than `edges` (bit i: edge i)
+// have the part on their inner side. `rest`, `left` and `right` are room for the cuts.
+double litAreaAcross(const geometry::convex::Ring& part, const ShadowOutline& shadow,
+                     std::uint64_t edges, double tol, double sliver, geometry::convex::Ring& rest,
+                     geometry::convex::Ring& left, geometry::convex::Ring& right);
 
 // The area of a convex part outside all the shadows.
 double litArea(const geometry::convex::Ring& part, const cad::Box2d& box,

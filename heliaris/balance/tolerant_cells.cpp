@@ -174,18 +174,31 @@ bool cuttingLine(const Node& node, const std::vector<KeptStep>& steps, double to
     return bestDistance != std::numeric_limits<double>::infinity();
 }
 
-RefinedCell leafOf(Node& node, const std::vector<KeptStep>& steps, const RefineLimits& limits) {
+// Room for the cuts that measure a piece's lit parts.
+struct Scratch {
+    convex::Ring rest, left, right;
+};
+
+RefinedCell leafOf(Node& node, const std::vector<KeptStep>& steps, const RefineLimits& limits,
+                   Scratch& scratch) {
     RefinedCell cell;
     cell.spread.area = node.area;
     cell.spread.integral = scaled(node.base, node.area);
     cell.spread.low = cell.spread.high = node.base;
-    for (std::size_t k = 0; k < node.crossing.size(); ++k) {
-        const std::uint32_t s = node.crossing[k].step;
-        if (k > 0 && node.crossing[k - 1].step == s)
-            continue;
+    const std::vector<Crossing>& crossing = node.crossing;
+    for (std::size_t k = 0, end = 0; k < crossing.size(); k = end) {
+        const std::uint32_t s = crossing[k].step;
+        for (end = k + 1; end < crossing.size() && crossing[end].step == s;)
+            ++end;
         const KeptStep& step = steps[s];
         add(cell.spread.high, step.gain);
-        const double lit = litArea(node.ring, node.box, step.shadows, limits.tol, limits.sliver);
+        // One shadow crossing the piece: cut along the edges that cross it alone.
+        const ShadowOutline& shadow = step.shadows[crossing[k].shadow];
+        const double lit =
+            end == k + 1 && shadow.edges.size() <= kMarkedEdges
+                ? litAreaAcross(node.ring, shadow, crossing[k].edges, limits.tol, limits.sliver,
+                                scratch.rest, scratch.left, scratch.right)
+                : litArea(node.ring, node.box, step.shadows, limits.tol, limits.sliver);
         add(cell.spread.integral, scaled(step.gain, lit));
     }
     cell.ring = std::move(node.ring);
@@ -224,6 +237,7 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
         open.push_back(std::move(root));
     }
     convex::Ring left, right;
+    Scratch scratch;
     // The rings and step lists of pieces that were cut, for their parts to use again.
     std::vector<convex::Ring> spareRings;
     std::vector<std::vector<Crossing>> spareLists;
@@ -250,7 +264,7 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
         convex::Line line;
         if (withinTolerance({}, width, limits.budget) ||
             !cuttingLine(node, steps, limits.tol, line)) {
-            out.push_back(leafOf(node, steps, limits));
+            out.push_back(leafOf(node, steps, limits, scratch));
             continue;
         }
         convex::splitByLine(node.ring, line, limits.tol, left, right);
