@@ -128,4 +128,23 @@ TEST(TileMesh, NeighboursAndTheUnionOfEachGroup) {
     }
 }
 
+// Corners that two tiles carry with other rounding (closer than the tolerance, or 0 and -0) are
+// one corner: the tiles are neighbours and their union has no seam.
+TEST(TileMesh, CornersEqualWithinTheToleranceAreOne) {
+    const std::vector<cad::Loop2d> tiles = {
+        {{-0.0, 0}, {1, 0}, {1, 1}, {0, 1}},
+        {{1 + 1e-13, 0}, {2, 0}, {2, 1}, {1, 1 - 1e-13}},
+        {{0, -1}, {1, -1}, {1, 0}, {0.0, 0}},
+    };
+    const cad::TileMesh mesh(tiles, 1e-12);
+    const std::vector<std::pair<std::size_t, std::size_t>> want = {{0, 1}, {0, 2}};
+    EXPECT_EQ(mesh.touching(), want);
+    cad::PlanarRegion united;
+    ASSERT_EQ(mesh.unite(kPlane, {0, 1, 2}, {0, 0, 0}, united), cad::RegionStatus::ok);
+    EXPECT_NEAR(united.area(), 3.0, 1e-12);
+    ASSERT_EQ(united.polygons().size(), 1u);
+    EXPECT_EQ(united.polygons()[0].outer.size(), 6u);
+    EXPECT_TRUE(united.polygons()[0].holes.empty());
+}
+
 }  // namespace
