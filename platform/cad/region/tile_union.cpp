@@ -64,8 +64,8 @@ class KeyIndex {
     int shift_ = 60;
 };
 
-// The distinct points of a set, by their exact coordinates (0 and -0 alike): open addressing
-// in one flat array.
+// The distinct points of a set, by their exact coordinates (0 and -0 alike), in the order they
+// were first added: open addressing over their indices.
 class PointIndex {
   public:
     explicit PointIndex(std::size_t count) {
@@ -75,34 +75,34 @@ class PointIndex {
             capacity <<= 1;
             ++bits;
         }
-        slots_.assign(capacity, {0, 0, kNone});
+        slots_.assign(capacity, kNone);
         shift_ = 64 - bits;
     }
 
-    // The index of the point p, which becomes `next` when p is new.
-    std::uint32_t add(const AcGePoint2d& p, std::uint32_t next) {
-        const auto x = std::bit_cast<std::uint64_t>(p.x + 0.0),
-                   y = std::bit_cast<std::uint64_t>(p.y + 0.0);
+    // The index of the point p among the distinct points, added when new.
+    std::uint32_t add(const AcGePoint2d& p) {
+        const AcGePoint2d key{p.x + 0.0, p.y + 0.0};
+        const auto x = std::bit_cast<std::uint64_t>(key.x), y = std::bit_cast<std::uint64_t>(key.y);
         const std::uint64_t mixed = (x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
         for (std::size_t i = static_cast<std::size_t>(mixed >> shift_);;
              i = (i + 1) & (slots_.size() - 1)) {
-            Slot& s = slots_[i];
-            if (s.value == kNone) {
-                s = {x, y, next};
-                return next;
+            std::uint32_t& slot = slots_[i];
+            if (slot == kNone) {
+                slot = static_cast<std::uint32_t>(points_.size());
+                points_.push_back(p);
+                return slot;
             }
-            if (s.x == x && s.y == y)
-                return s.value;
+            const AcGePoint2d& q = points_[slot];
+            if (q.x == key.x && q.y == key.y)
+                return slot;
         }
     }
+    const std::vector<AcGePoint2d>& points() const { return points_; }
 
   private:
     static constexpr std::uint32_t kNone = 0xffffffffU;
-    struct Slot {
-        std::uint64_t x, y;
-        std::uint32_t value;
-    };
-    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> slots_;
+    std::vector<AcGePoint2d> points_;
     int shift_ = 60;
 };
 
@@ -123,17 +123,12 @@ class TileCorners {
         for (const Loop2d& t : tiles)
             count += t.size();
         PointIndex distinct(count);
-        std::vector<AcGePoint2d> found;
         std::vector<std::uint32_t> foundOf;
         foundOf.reserve(count);
         for (const Loop2d& t : tiles)
-            for (const AcGePoint2d& p : t) {
-                const auto next = static_cast<std::uint32_t>(found.size());
-                const std::uint32_t id = distinct.add(p, next);
-                if (id == next)
-                    found.push_back(p);
-                foundOf.push_back(id);
-            }
+            for (const AcGePoint2d& p : t)
+                foundOf.push_back(distinct.add(p));
+        const std::vector<AcGePoint2d>& found = distinct.points();
         std::vector<std::uint32_t> order(found.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = static_cast<std::uint32_t>(i);
@@ -384,34 +379,37 @@ TileMesh::TileMesh(const std::vector<Loop2d>& tiles, double tol)
         cornerCount += tile.size();
     }
     const auto hasArea = [&](std::size_t t) { return std::fabs(areas_[t]) > tol * tol; };
-    KeyIndex whole(cornerCount);
-    for (std::size_t t = 0, corner = 0; t < tiles.size(); corner += tiles[t].size(), ++t) {
-        const std::size_t n = tiles[t].size();
-        if (hasArea(t))
-            for (std::size_t i = 0; i < n; ++i)
-                whole.add(edgeKey(corners_->cornerOf(corner + i),
-                                  corners_->cornerOf(corner + (i + 1) % n)),
-                          0);
-    }
-    for (std::size_t t = 0, corner = 0; t < tiles.size(); corner += tiles[t].size(), ++t) {
-        first_.push_back(pieces_.size());
-        const Loop2d& tile = tiles[t];
-        const std::size_t n = tile.size();
-        if (!hasArea(t))  // no area: no edge of its own
-            continue;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t j = (i + 1) % n;
-            const std::uint32_t from = corners_->cornerOf(corner + i),
-                                to = corners_->cornerOf(corner + j);
-            if (from != to && whole.find(edgeKey(to, from)) != KeyIndex::kNone) {
-                pieces_.push_back({from, to, t, kNone});
-                continue;
-            }
-            corners_->walkEdge(tile[i], tile[j], from, to, [&](std::uint32_t a, std::uint32_t b) {
-                pieces_.push_back({a, b, t, kNone});
-            });
+    {
+        KeyIndex whole(cornerCount);
+        for (std::size_t t = 0, corner = 0; t < tiles.size(); corner += tiles[t].size(), ++t) {
+            const std::size_t n = tiles[t].size();
+            if (hasArea(t))
+                for (std::size_t i = 0; i < n; ++i)
+                    whole.add(edgeKey(corners_->cornerOf(corner + i),
+                                      corners_->cornerOf(corner + (i + 1) % n)),
+                              0);
         }
-    }
+        for (std::size_t t = 0, corner = 0; t < tiles.size(); corner += tiles[t].size(), ++t) {
+            first_.push_back(pieces_.size());
+            const Loop2d& tile = tiles[t];
+            const std::size_t n = tile.size();
+            if (!hasArea(t))  // no area: no edge of its own
+                continue;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t j = (i + 1) % n;
+                const std::uint32_t from = corners_->cornerOf(corner + i),
+                                    to = corners_->cornerOf(corner + j);
+                if (from != to && whole.find(edgeKey(to, from)) != KeyIndex::kNone) {
+                    pieces_.push_back({from, to, t, kNone});
+                    continue;
+                }
+                corners_->walkEdge(tile[i], tile[j], from, to,
+                                   [&](std::uint32_t a, std::uint32_t b) {
+                                       pieces_.push_back({a, b, t, kNone});
+                                   });
+            }
+        }
+    }  // the whole edges' index is given back before the pieces' is made
     first_.push_back(pieces_.size());
     // A piece meeting its reverse is shared by two tiles; one met in its own direction twice
     // means overlapping tiles.
