@@ -29,7 +29,7 @@ inline double degreesFromRadians(double radians) {
 // Builds an object's list.
 class Out {
   public:
-    explicit Out(TypedValueList& list) : list_(list) {}
+    explicit Out(TypedValueList& list, RegionBody* body = nullptr) : list_(list), body_(body) {}
     void marker(const char* subclass) { list_.push_back(TypedValue::text(100, subclass)); }
     void text(int code, std::string s) { list_.push_back(TypedValue::text(code, std::move(s))); }
     void real(int code, double d) { list_.push_back(TypedValue::real(code, d)); }
@@ -56,9 +56,18 @@ class Out {
     }
     // The unmodelled items of one subclass (or of the common part when subclass is empty).
     void unmodelled(const AcDbObject& object, std::string_view subclass);
+    // Hands a planar body written with `options` to the caller that writes bodies itself, here
+    // in the list; false when the caller wants the body's groups in the list.
+    bool bodyOutside(const cad::PlanarRegion& body, const cad::SatWriteOptions& options) {
+        if (!body_)
+            return false;
+        *body_ = {&body, list_.size(), options};
+        return true;
+    }
 
   private:
     TypedValueList& list_;
+    RegionBody* body_;
 };
 
 // The state of decoding one list.

@@ -881,13 +881,33 @@ void encodeRegion(const AcDbObject& o, Out& out) {
     }
     out.marker("AcDbModelerGeometry");
     out.int16(70, 1);
-    out.reserve(cad::satLineCount(*e.body()) + 8);
     // A fixed date keeps files of the same drawing the same.
     const cad::SatWriteOptions options{"Heliaris", "Sat Jan 01 00:00:00 2000"};
-    cad::writeSatLines(*e.body(), options, [&](std::string_view line) {
-        cad::satLineToDxfGroups(
-            line, [&](int code, std::string text) { out.text(code, std::move(text)); });
-    });
+    if (!out.bodyOutside(*e.body(), options)) {
+        // The body's lines as the values of their groups, each line made in one text.
+        class Groups final : public cad::SatOutput {
+          public:
+            explicit Groups(Out& out) : out_(out) {}
+            std::string& beginLine() override {
+                text_.clear();
+                return text_;
+            }
+            void endLine() override {
+                cad::satLineToDxfText(text_, 0, "\n");
+                groups_.clear();
+                cad::appendDxfGroups(text_, groups_);
+                for (cad::DxfStringGroup& g : groups_)
+                    out_.text(g.code, std::move(g.value));
+            }
+
+          private:
+            Out& out_;
+            std::string text_;
+            std::vector<cad::DxfStringGroup> groups_;
+        } groups(out);
+        out.reserve(cad::satLineCount(*e.body()) + 8);
+        cad::writeSat(*e.body(), options, groups);
+    }
     out.unmodelled(o, "AcDbModelerGeometry");
 }
 

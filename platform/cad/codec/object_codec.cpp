@@ -205,8 +205,10 @@ std::unique_ptr<AcDbObject> create(std::string_view type, const TypedValueList& 
     return std::make_unique<AcDbUnknownObject>(std::string(type));
 }
 
-void encode(const AcDbObject& object, TypedValueList& list) {
-    Out out(list);
+namespace {
+
+void encodeInto(const AcDbObject& object, TypedValueList& list, RegionBody* body) {
+    Out out(list, body);
     const std::size_t start = list.size();
     const auto* entity = AcDbEntity::cast(&object);
     if (entity)
@@ -219,6 +221,17 @@ void encode(const AcDbObject& object, TypedValueList& list) {
     if (entity && replayWithMarkers(object, dxfTypeOf(object), out))
         return;
     replayUnmodelled(object, out, entity ? "AcDbEntity" : "");
+}
+
+}  // namespace
+
+void encode(const AcDbObject& object, TypedValueList& list) {
+    encodeInto(object, list, nullptr);
+}
+
+void encode(const AcDbObject& object, TypedValueList& list, RegionBody& body) {
+    body.body = nullptr;
+    encodeInto(object, list, &body);
 }
 
 bool decode(AcDbObject& object, const TypedValueList& data, AcDbDatabase* db, Problems& problems) {

@@ -7,6 +7,7 @@
 
 #include "platform/cad/core/database.h"
 #include "platform/cad/core/polyline.h"
+#include "platform/cad/region/sat_writer.h"
 
 // The group-code form of database objects: one list of typed items per object, in DXF order
 // with the subclass markers (100), points as single items, references to other objects as ids.
@@ -34,6 +35,17 @@ std::unique_ptr<AcDbObject> create(std::string_view dxfType, const TypedValueLis
 
 // Appends the object's data.
 void encode(const AcDbObject& object, TypedValueList& out);
+
+// The planar body of a region, for a writer that writes its text straight into a file: `at` is
+// the index of the list before which the body's groups (1 and 3) belong, written with `options`.
+struct RegionBody {
+    const cad::PlanarRegion* body = nullptr;
+    std::size_t at = 0;
+    cad::SatWriteOptions options;
+};
+// The same, except that a region's planar body is left out of the list and handed to `body`
+// (whose `body` stays null for every other object).
+void encode(const AcDbObject& object, TypedValueList& out, RegionBody& body);
 
 // Sets the object's data from a list: the fields present are set, the others keep their values.
 // Items the kind does not model are kept with the object (with their subclass), to be written

@@ -9,6 +9,7 @@
 #include "platform/cad/dxf/group_codes.h"
 #include "platform/cad/dxf/modeler_data.h"
 #include "platform/cad/dxf/value_tags.h"
+#include "platform/cad/region/sat_cipher.h"
 
 namespace cad::dxf {
 
@@ -22,6 +23,11 @@ class TagSink {
     virtual void beginSection(std::string_view name) = 0;
     virtual void tags(std::span<const Tag> tags) = 0;
     virtual void endSection() = 0;
+    // Whether the sink writes the text of planar bodies itself (regionBody), rather than taking
+    // it as tags.
+    virtual bool writesBodies() const { return false; }
+    virtual void regionBody(const cad::PlanarRegion& /*body*/,
+                            const cad::SatWriteOptions& /*options*/) {}
 };
 
 class FileSink final : public TagSink {
@@ -39,16 +45,46 @@ class FileSink final : public TagSink {
     DxfFile file;
 };
 
+// A body's SAT text made straight into the file's buffer: each line ciphered where it was made
+// into the values of its groups 1 and 3.
+class SatToStream final : public cad::SatOutput {
+  public:
+    explicit SatToStream(DxfFileStream& stream)
+        : stream_(stream), groupBreak_(stream.groupBreak(3)) {}
+    std::string& beginLine() override {
+        std::string& text = stream_.beginValue(1);
+        line_ = &text;
+        start_ = text.size();
+        return text;
+    }
+    void endLine() override {
+        cad::satLineToDxfText(*line_, start_, groupBreak_);
+        stream_.endValue();
+    }
+
+  private:
+    DxfFileStream& stream_;
+    const std::string groupBreak_;
+    std::string* line_ = nullptr;
+    std::size_t start_ = 0;
+};
+
 class StreamSink final : public TagSink {
   public:
-    explicit StreamSink(DxfFileStream& stream) : stream_(stream) {}
+    explicit StreamSink(DxfFileStream& stream) : stream_(stream), sat_(stream) {}
     void header(const Header& header) override { stream_.header(header); }
     void beginSection(std::string_view name) override { stream_.beginSection(name); }
     void tags(std::span<const Tag> tags) override { stream_.tags(tags); }
     void endSection() override { stream_.endSection(); }
+    bool writesBodies() const override { return true; }
+    void regionBody(const cad::PlanarRegion& body, const cad::SatWriteOptions& options) override {
+        if (stream_.ok())
+            cad::writeSat(body, options, sat_);
+    }
 
   private:
     DxfFileStream& stream_;
+    SatToStream sat_;
 };
 
 class Writer {
@@ -171,7 +207,26 @@ void Writer::writeObject(std::vector<Tag>& out, const AcDbObject& o, const std::
     }
     out.push_back(Tag::handle(330, owner ? o.ownerId().handle().value() : 0));
     TypedValueList data;
-    codec::encode(o, data);
+    if (!sink_->writesBodies()) {
+        codec::encode(o, data);
+        appendTags(std::move(data), out);
+        writeXdata(out, o);
+        return;
+    }
+    // A planar body's text goes to the file as it is made, between the tags before and after it.
+    codec::RegionBody body;
+    codec::encode(o, data, body);
+    if (body.body) {
+        TypedValueList after(
+            std::make_move_iterator(data.begin() + static_cast<std::ptrdiff_t>(body.at)),
+            std::make_move_iterator(data.end()));
+        data.resize(body.at);
+        appendTags(std::move(data), out);
+        sink_->tags(out);
+        out.clear();
+        sink_->regionBody(*body.body, body.options);
+        data = std::move(after);
+    }
     appendTags(std::move(data), out);
     writeXdata(out, o);
 }

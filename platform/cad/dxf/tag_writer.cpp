@@ -22,14 +22,26 @@ WriteResult failure(std::string what) {
 }  // namespace
 
 void TagWriter::writeCode(int code) {
-    char buffer[8];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, code);
-    const std::size_t digits = static_cast<std::size_t>(r.ptr - buffer);
-    if (digits < 3) {
-        out_.append(3 - digits, ' ');
-    }
-    out_.append(buffer, digits);
-    out_.append(eol_);
+    // right-aligned in three columns, then the line end: one append
+    char buffer[16] = {' ', ' '};
+    char* const digits = buffer + 2;
+    char* end = std::to_chars(digits, buffer + 8, code).ptr;
+    char* begin = end - digits >= 3 ? digits : end - 3;
+    end = std::copy(eol_.begin(), eol_.end(), end);
+    out_.append(begin, end);
+}
+
+std::string& TagWriter::beginValue(int code) {
+    writeCode(code);
+    return out_;
+}
+
+std::string TagWriter::groupBreak(int nextCode) const {
+    std::string text;
+    TagWriter writer(text, encoding_, eol_.size() == 2 ? LineEnding::CrLf : LineEnding::Lf);
+    text.append(eol_);
+    writer.writeCode(nextCode);
+    return text;
 }
 
 bool TagWriter::write(const Tag& tag) {
@@ -282,6 +294,15 @@ void DxfFileStream::tags(std::span<const Tag> tags) {
     }
     error_ = writeSectionTags(writer_, section_, tags);
     drain(false);
+}
+
+void DxfFileStream::endValue() {
+    writer_.endValue();
+    // after a failure nothing more goes to the file
+    if (ok())
+        drain(false);
+    else
+        buffer_.clear();
 }
 
 void DxfFileStream::endSection() {

@@ -37,6 +37,15 @@ class TagWriter {
     // A String tag straight from text (for SECTION, ENDSEC, names ...).
     bool write(int code, std::string_view utf8);
 
+    // A String tag whose value is made in place: beginValue() writes the group code and hands
+    // out the buffer to append the value to, endValue() ends its line. The value goes to the
+    // file as it stands: printable ASCII only, neither checked nor encoded.
+    std::string& beginValue(int code);
+    void endValue() { out_.append(eol_); }
+    // The end of a value's line and the code of the next group (for values that continue in a
+    // group of another code).
+    std::string groupBreak(int nextCode) const;
+
     const std::string& error() const { return error_; }
 
   private:
@@ -78,6 +87,10 @@ class DxfFileStream {
     void header(const Header& header);
     void beginSection(std::string_view name);
     void tags(std::span<const Tag> tags);
+    // A String tag whose value is made in place, as TagWriter's.
+    std::string& beginValue(int code) { return writer_.beginValue(code); }
+    void endValue();
+    std::string groupBreak(int nextCode) const { return writer_.groupBreak(nextCode); }
     void endSection();
     WriteResult finish();
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace cad {
 
@@ -28,6 +31,30 @@ constexpr std::array<char, 256> kCipher = [] {
     return table;
 }();
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fULL;
+
+// The high bit of every byte of x that is zero.
+constexpr std::uint64_t zeroBytes(std::uint64_t x) {
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// Ciphers eight bytes at once when all are printable (blanks included), adding the carets made
+// to `carets`; false (x unchanged) when one is not.
+inline bool cipherEight(std::uint64_t& x, std::size_t& carets) {
+    // a byte below 0x20, or above 0x7e (0x7f and up reach the high bit when 1 is added)
+    if ((((x - 0x20 * kOnes) & ~x) | ((x + kOnes) | x)) & kHighs)
+        return false;
+    // 159 − c in every byte (no byte borrows: c < 127), then the blanks (now 127) back
+    std::uint64_t y = 159 * kOnes - x;
+    const std::uint64_t blanks = zeroBytes(y ^ (0x7f * kOnes)) >> 7;
+    y = (y & ~(blanks * 0xff)) | (blanks * 0x20);
+    carets += static_cast<std::size_t>(std::popcount(zeroBytes(y ^ ('^' * kOnes))));
+    x = y;
+    return true;
+}
+
 }  // namespace
 
 std::string cipherSat(std::string_view plain) {
@@ -42,42 +69,78 @@ std::string decipherSat(std::string_view ciphered) {
     return cipherSat(ciphered);  // the cipher is its own inverse
 }
 
-void satLineToDxfGroups(std::string_view line, const std::function<void(int, std::string)>& group) {
-    // cipher, escaping the caret as DXF text needs
-    std::string text = cipherSat(line);
-    if (const auto carets = static_cast<std::size_t>(std::count(text.begin(), text.end(), '^'))) {
-        std::string escaped;
-        escaped.reserve(text.size() + carets);
-        for (const char e : text) {
-            escaped += e;
-            if (e == '^')
-                escaped += ' ';
+void satLineToDxfText(std::string& text, std::size_t from, std::string_view groupBreak) {
+    // cipher, counting the carets (the cipher of 'A')
+    std::size_t carets = 0;
+    char* p = text.data() + from;
+    char* const end = text.data() + text.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        if (!cipherEight(x, carets)) {
+            for (char* q = p; q != p + 8; ++q) {
+                *q = kCipher[static_cast<unsigned char>(*q)];
+                carets += *q == '^' ? 1 : 0;
+            }
+            continue;
         }
-        text = std::move(escaped);
+        std::memcpy(p, &x, 8);
     }
-    if (text.size() <= kMaxGroupLength) {
-        group(1, std::move(text));
+    for (; p != end; ++p) {
+        *p = kCipher[static_cast<unsigned char>(*p)];
+        carets += *p == '^' ? 1 : 0;
+    }
+    // each caret is followed by a blank, as DXF text needs: moved into place from the back
+    if (carets > 0) {
+        const std::size_t size = text.size();
+        text.resize(size + carets);
+        const char* begin = text.data() + from;
+        const char* at = text.data() + size;
+        char* to = text.data() + text.size();
+        while (at != begin) {
+            const char c = *--at;
+            if (c == '^')
+                *--to = ' ';
+            *--to = c;
+        }
+    }
+    if (text.size() - from <= kMaxGroupLength)
         return;
-    }
+    const std::string line = text.substr(from);
+    text.resize(from);
     std::size_t pos = 0;
-    int code = 1;
     do {
-        std::size_t len = std::min(kMaxGroupLength, text.size() - pos);
+        std::size_t len = std::min(kMaxGroupLength, line.size() - pos);
         // never separate a caret from its blank
-        if (len > 1 && pos + len < text.size() && text[pos + len - 1] == '^')
+        if (len > 1 && pos + len < line.size() && line[pos + len - 1] == '^')
             --len;
-        group(code, text.substr(pos, len));
+        if (pos > 0)
+            text.append(groupBreak);
+        text.append(line, pos, len);
         pos += len;
+    } while (pos < line.size());
+}
+
+void appendDxfGroups(std::string_view values, std::vector<DxfStringGroup>& groups) {
+    int code = 1;
+    for (std::size_t pos = 0;;) {
+        const std::size_t end = values.find('\n', pos);
+        groups.push_back({code, std::string(values.substr(pos, end - pos))});
+        if (end == std::string_view::npos)
+            return;
+        pos = end + 1;
         code = 3;
-    } while (pos < text.size());
+    }
 }
 
 std::vector<DxfStringGroup> satToDxfGroups(const std::vector<std::string>& satLines) {
     std::vector<DxfStringGroup> groups;
-    for (const std::string& line : satLines)
-        satLineToDxfGroups(line, [&](int code, std::string text) {
-            groups.push_back({code, std::move(text)});
-        });
+    std::string text;
+    for (const std::string& line : satLines) {
+        text = line;
+        satLineToDxfText(text, 0, "\n");
+        appendDxfGroups(text, groups);
+    }
     return groups;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +25,14 @@ struct DxfStringGroup {
 // The values are the exact file text: the ciphered line, where the character '^' (the cipher of
 // 'A') is followed by a blank as DXF strings require; write them unchanged.
 std::vector<DxfStringGroup> satToDxfGroups(const std::vector<std::string>& satLines);
-// The groups of one SAT line, handed to `group` (code, ciphered text) one by one.
-void satLineToDxfGroups(std::string_view line, const std::function<void(int, std::string)>& group);
+
+// The same for one SAT line in place: the line is what `text` holds from `from` on; it becomes
+// the values of its groups, joined by `groupBreak` where a value ends and a group 3 follows (a
+// file writer passes the end of a line and the code line of group 3, so the text goes to the
+// file as it stands). The values hold printable ASCII only.
+void satLineToDxfText(std::string& text, std::size_t from, std::string_view groupBreak);
+// The groups of one line made so with the group break "\n", appended to `groups`.
+void appendDxfGroups(std::string_view values, std::vector<DxfStringGroup>& groups);
 
 // The inverse: SAT lines from the group 1 / group 3 values. Fails with malformedData on other
 // group codes, a leading group 3 or characters outside the cipher's range.

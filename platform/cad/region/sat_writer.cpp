@@ -1,5 +1,6 @@
 #include "sat_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <string_view>
@@ -8,49 +9,75 @@ namespace cad {
 
 namespace {
 
-// One SAT line built in place: words, pointers and numbers in their shortest exact form.
+// SAT text appended to a string: words, pointers and numbers in their shortest exact form. The
+// pieces are gathered in a small buffer of its own and go to the string together (when the
+// buffer is full, and at the end of the expression that made them).
 class LineText {
   public:
-    explicit LineText(std::string& text) : text_(text) { text_.clear(); }
+    explicit LineText(std::string& text) : text_(text) {}
+    LineText(const LineText&) = delete;
+    LineText& operator=(const LineText&) = delete;
+    ~LineText() { flush(); }
+
     LineText& word(std::string_view w) {
-        text_.append(w);
+        if (w.size() > room()) {
+            flush();
+            if (w.size() > room()) {
+                text_.append(w);
+                return *this;
+            }
+        }
+        end_ = std::copy(w.begin(), w.end(), end_);
         return *this;
     }
     // The common head of a record: name, no attributes, no history, no pattern.
-    LineText& head(std::string_view name) {
-        text_.append(name);
-        text_.append(" $-1 -1 $-1 ");
+    LineText& head(std::string_view name) { return word(name).word(" $-1 -1 $-1 "); }
+    LineText& ptr(long index) {
+        reserve(kNumberRoom + 2);
+        *end_++ = '$';
+        integer(index);
+        *end_++ = ' ';
         return *this;
     }
-    LineText& ptr(long index) {
-        text_.push_back('$');
-        return integer(index).word(" ");
-    }
     LineText& integer(long v) {
-        char buffer[24];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-        text_.append(buffer, r.ptr);
+        reserve(kNumberRoom);
+        end_ = std::to_chars(end_, buffer_ + kSize, v).ptr;
         return *this;
     }
     LineText& number(double v) {
-        char buffer[40];
-        const auto r =
-            std::to_chars(buffer, buffer + sizeof buffer, v == 0.0 ? 0.0 : v);  // no "-0"
-        text_.append(buffer, r.ptr);
-        text_.push_back(' ');
+        reserve(kNumberRoom + 1);
+        end_ = std::to_chars(end_, buffer_ + kSize, v == 0.0 ? 0.0 : v).ptr;  // no "-0"
+        *end_++ = ' ';
         return *this;
     }
     LineText& triple(double x, double y, double z) { return number(x).number(y).number(z); }
     LineText& triple(const AcGePoint3d& p) { return triple(p.x, p.y, p.z); }
     LineText& triple(const AcGeVector3d& v) { return triple(v.x, v.y, v.z); }
     LineText& counted(std::string_view s) {
-        text_.push_back('@');
-        integer(static_cast<long>(s.size())).word(" ").word(s);
-        return *this;
+        reserve(kNumberRoom + 2);
+        *end_++ = '@';
+        integer(static_cast<long>(s.size()));
+        *end_++ = ' ';
+        return word(s);
     }
 
   private:
+    static constexpr std::size_t kSize = 320;
+    static constexpr std::size_t kNumberRoom = 32;  // the longest double or integer is 24
+
+    std::size_t room() const { return static_cast<std::size_t>(buffer_ + kSize - end_); }
+    void reserve(std::size_t n) {
+        if (n > room())
+            flush();
+    }
+    void flush() {
+        text_.append(buffer_, end_);
+        end_ = buffer_;
+    }
+
     std::string& text_;
+    char buffer_[kSize];
+    char* end_ = buffer_;
 };
 
 std::string currentDate() {
@@ -64,8 +91,7 @@ std::string currentDate() {
 
 }  // namespace
 
-void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
-                   const std::function<void(std::string_view)>& emit) {
+void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOutput& out) {
     const AcGePlane& plane = region.plane();
     const std::vector<Polygon2d>& polygons = region.polygons();
 
@@ -98,10 +124,9 @@ void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
             addLoop(hole);
     }
 
-    std::string text;
-    text.reserve(256);
-    const auto line = [&text]() { return LineText(text); };
-    emit("700 0 1 0 ");
+    const auto line = [&out]() { return LineText(out.beginLine()); };
+    line().word("700 0 1 0 ");
+    out.endLine();
     line()
         .counted(options.product)
         .word(" ")
@@ -109,17 +134,21 @@ void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
         .word(" ")
         .counted(options.date.empty() ? currentDate() : options.date)
         .word(" ");
-    emit(text);
-    emit("1 9.9999999999999995e-07 1e-10 ");
+    out.endLine();
+    line().word("1 9.9999999999999995e-07 1e-10 ");
+    out.endLine();
     line().head("body").ptr(polygons.empty() ? -1 : index[0].lump).word("$-1 $-1 #");
-    emit(text);
+    out.endLine();
+    // Each corner's coordinates are written twice (its side's line and its point), so they are
+    // formatted once.
+    std::string corner, nextCorner;
     for (std::size_t i = 0; i < polygons.size(); ++i) {
         const PolygonIndex& pi = index[i];
         const long nextLump = i + 1 < polygons.size() ? index[i + 1].lump : -1;
         line().head("lump").ptr(nextLump).ptr(pi.shell).word("$0 #");
-        emit(text);
+        out.endLine();
         line().head("shell").word("$-1 $-1 ").ptr(pi.face).word("$-1 ").ptr(pi.lump).word("#");
-        emit(text);
+        out.endLine();
         line()
             .head("face")
             .word("$-1 ")
@@ -128,34 +157,33 @@ void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
             .word("$-1 ")
             .ptr(pi.surface)
             .word("forward double out #");
-        emit(text);
+        out.endLine();
         line()
             .head("plane-surface")
             .triple(plane.pointOnPlane())
             .triple(plane.normal())
             .triple(plane.uAxis())
             .word("forward_v I I I I #");
-        emit(text);
+        out.endLine();
         for (std::size_t k = 0; k < pi.loops.size(); ++k) {
             const Loop2d& loop = k == 0 ? polygons[i].outer : polygons[i].holes[k - 1];
             const LoopIndex& li = pi.loops[k];
             const long nextLoop = k + 1 < pi.loops.size() ? pi.loops[k + 1].loop : -1;
             line().head("loop").ptr(nextLoop).ptr(li.first).ptr(pi.face).word("#");
-            emit(text);
+            out.endLine();
             const long n = static_cast<long>(loop.size());
             auto at = [&](long side, long offset) { return li.first + 5 * side + offset; };
-            // Each corner's coordinates are written twice (its side's line and its point), so
-            // they are formatted once.
             if (loop.empty())
                 continue;
             AcGePoint3d p1 = plane.evalPoint(loop.front());
-            std::string corner, nextCorner;
+            nextCorner.clear();
             LineText(nextCorner).triple(p1);
             for (long s = 0; s < n; ++s) {
                 const long nextSide = (s + 1) % n, prevSide = (s + n - 1) % n;
                 const AcGePoint3d p0 = p1;
                 corner.swap(nextCorner);
                 p1 = plane.evalPoint(loop[static_cast<std::size_t>(nextSide)]);
+                nextCorner.clear();
                 LineText(nextCorner).triple(p1);
                 const AcGeVector3d d = p1 - p0;
                 const double length = d.length();
@@ -168,7 +196,7 @@ void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
                     .word("forward ")
                     .ptr(li.loop)
                     .word("$-1 #");
-                emit(text);
+                out.endLine();
                 line()
                     .head("edge")
                     .ptr(at(s, 2))
@@ -178,21 +206,22 @@ void writeSatLines(const PlanarRegion& region, const SatWriteOptions& options,
                     .ptr(at(s, 0))
                     .ptr(at(s, 3))
                     .word("forward @7 unknown #");
-                emit(text);
+                out.endLine();
                 line().head("vertex").ptr(at(s, 1)).ptr(at(s, 4)).word("#");
-                emit(text);
+                out.endLine();
                 line()
                     .head("straight-curve")
                     .word(corner)
                     .triple(length > 0.0 ? d / length : d)
                     .word("I I #");
-                emit(text);
+                out.endLine();
                 line().head("point").word(corner).word("#");
-                emit(text);
+                out.endLine();
             }
         }
     }
-    emit("End-of-ACIS-data ");
+    line().word("End-of-ACIS-data ");
+    out.endLine();
 }
 
 std::size_t satLineCount(const PlanarRegion& region) {
@@ -209,10 +238,16 @@ std::size_t satLineCount(const PlanarRegion& region) {
 
 std::vector<std::string> satLinesFromRegion(const PlanarRegion& region,
                                             const SatWriteOptions& options) {
-    std::vector<std::string> lines;
-    lines.reserve(satLineCount(region));
-    writeSatLines(region, options, [&](std::string_view l) { lines.emplace_back(l); });
-    return lines;
+    // Each line made in a string of its own.
+    class Lines final : public SatOutput {
+      public:
+        std::string& beginLine() override { return lines.emplace_back(); }
+        void endLine() override {}
+        std::vector<std::string> lines;
+    } out;
+    out.lines.reserve(satLineCount(region));
+    writeSat(region, options, out);
+    return std::move(out.lines);
 }
 
 }  // namespace cad

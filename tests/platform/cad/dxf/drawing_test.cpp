@@ -277,6 +277,57 @@ TEST(Drawing, StreamedSaveEqualsTheWholeFileAndFailsWithoutTrace) {
               1);
 }
 
+// Region bodies go into the file as their text is made: the bytes are those of the regions'
+// entity lists written tag by tag, for bodies of several pieces with holes on a tilted plane,
+// an empty body, and items kept after the body; the bodies read back.
+TEST(Drawing, StreamedRegionBodiesAreTheBytesOfTheirEntityLists) {
+    dxftest::ScratchDir dir;
+    auto db = std::make_unique<AcDbDatabase>();
+    AcDbBlockTableRecord* ms = db->modelSpace();
+    // A tilted plane far from the origin: its numbers are long.
+    const AcGePlane tilted(AcGePoint3d(4.5e6 + 0.1234567891, 5.6e6 - 0.9876543211, 301.123456789),
+                           AcGeVector3d(0.123, -0.456, 0.789));
+    const cad::Polygon2d withHole{{{0, 0}, {7.3, 0}, {7.3, 3.1}, {0, 3.1}},
+                                  {{{1, 1}, {1, 2}, {2.5, 2}, {2.5, 1}}}};
+    const cad::Polygon2d triangle{{{9, 0}, {11.7, 0.3}, {10, 2.9}}, {}};
+    const std::vector<cad::PlanarRegion> bodies = {
+        cad::PlanarRegion(tilted, {withHole, triangle}),
+        cad::PlanarRegion(AcGePlane(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1)), {triangle}),
+        cad::PlanarRegion()};
+    for (const cad::PlanarRegion& body : bodies) {
+        auto region = std::make_unique<AcDbRegion>(body);
+        region->setLayer("Bilanzen");
+        region->setXdata("QENT_Heliaris", {cad::TypedValue::real(1040, 1234.5678)});
+        ms->appendAcDbEntity(std::move(region));
+    }
+    // Items of the modeler's subclass that the region keeps as read follow its body.
+    AcDbRegion* kept = nullptr;
+    ASSERT_EQ(db->openObject(kept, db->modelSpace()->entityIds().front(), AcDb::kForWrite),
+              Acad::eOk);
+    kept->unmodelled() = {cad::TypedValue::text(100, "AcDbModelerGeometry"),
+                          cad::TypedValue::text(2, "{0abfdbc8-4fc4-44af-abaa-db494e3f3389}")};
+    kept->close();
+
+    const auto first = dir / "regionen.dxf";
+    ASSERT_TRUE(saveDrawing(*db, first).ok);
+    const std::string saved = dxftest::readBytes(first);
+    std::string whole;
+    ASSERT_TRUE(cad::dxf::writeDxf(cad::dxf::drawingToFile(*db), whole).ok);
+    EXPECT_EQ(saved, whole);
+    EXPECT_NE(saved.find("{0abfdbc8-4fc4-44af-abaa-db494e3f3389}\r\n1001\r\n"), std::string::npos);
+
+    const cad::dxf::LoadResult back = loadDrawing(first, ReadMode::Strict);
+    ASSERT_TRUE(back.ok()) << back.errorMessage();
+    const auto ids = back.db->modelSpace()->entityIds();
+    ASSERT_EQ(ids.size(), bodies.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto* region = AcDbRegion::cast(back.db->objectAt(ids[i]));
+        ASSERT_TRUE(region && region->body()) << i;
+        EXPECT_EQ(region->body()->polygons().size(), bodies[i].polygons().size()) << i;
+        EXPECT_NEAR(region->body()->area(), bodies[i].area(), 1e-9 * bodies[i].area()) << i;
+    }
+}
+
 // Faults of a file: the strict reader refuses it with the line, the recovering one repairs and
 // reports, and nothing half-read is ever handed out.
 struct BadFile {

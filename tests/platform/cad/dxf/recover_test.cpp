@@ -12,6 +12,7 @@
 #include "platform/cad/core/blockref.h"
 #include "platform/cad/core/curves.h"
 #include "platform/cad/core/hatch.h"
+#include "platform/cad/core/region.h"
 #include "platform/cad/core/text.h"
 #include "platform/cad/dxf/binary_dxf.h"
 #include "platform/cad/dxf/drawing_io.h"
@@ -970,6 +971,36 @@ TEST(ModelerData, BinaryBodiesAreWrittenBackInAVersionThatCarriesThem) {
     HELIARIS_REQUIRE_EZDXF();
     const dxftest::ToolRun read = dxftest::runTool({"read-audit", saved.string()});
     EXPECT_EQ(read.exitCode, 0) << read.output;
+}
+
+// A region beside binary bodies keeps its body as text in the AutoCAD 2013 file: written as it
+// is made, the bytes are those of its entity list, and it reads back with its body.
+TEST(ModelerData, RegionBodyTextInAnAutoCad2013File) {
+    const cad::dxf::LoadResult opened =
+        cad::dxf::openDrawingFromText(drawingWithBodies(bodyRecord("A2", "0102030405")));
+    ASSERT_TRUE(opened.ok()) << dxftest::describe(opened.diagnostics);
+    const cad::PlanarRegion body(
+        AcGePlane(AcGePoint3d(1, 2, 3), AcGeVector3d(0.2, -0.3, 0.9)),
+        {cad::Polygon2d{{{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {{{1, 1}, {1, 2}, {2, 2}, {2, 1}}}}});
+    opened.db->modelSpace()->appendAcDbEntity(std::make_unique<AcDbRegion>(body));
+
+    dxftest::ScratchDir dir;
+    const auto saved = dir / "mit_region.dxf";
+    ASSERT_TRUE(cad::dxf::saveDrawing(*opened.db, saved).ok);
+    std::string whole;
+    ASSERT_TRUE(cad::dxf::writeDxf(cad::dxf::drawingToFile(*opened.db), whole).ok);
+    EXPECT_EQ(dxftest::readBytes(saved), whole);
+
+    const cad::dxf::LoadResult again = cad::dxf::loadDrawing(saved);
+    ASSERT_TRUE(again.ok()) << again.errorMessage();
+    EXPECT_EQ(again.db->headerVariable("$ACADVER")->front(), cad::TypedValue::text(1, "AC1027"));
+    const AcDbRegion* region = nullptr;
+    for (const AcDbObjectId& id : again.db->modelSpace()->entityIds())
+        if (const auto* r = AcDbRegion::cast(again.db->objectAt(id)))
+            region = r;
+    ASSERT_TRUE(region && region->body());
+    EXPECT_EQ(region->body()->polygons().size(), 1u);
+    EXPECT_NEAR(region->body()->area(), body.area(), 1e-9 * body.area());
 }
 
 // ezdxf finds in our file the bodies it wrote.

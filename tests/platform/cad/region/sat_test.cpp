@@ -53,6 +53,49 @@ TEST(SatCipher, CaretNeverSeparatedFromItsBlankAtAGroupBoundary) {
     EXPECT_EQ(lines.at(0), line);
 }
 
+// A line ciphered in place after text that stays: every byte as the cipher's table says (also
+// bytes outside printable ASCII, in every position of a run of eight), and lines with carets
+// and beyond one group read back whole from the groups between the breaks.
+TEST(SatCipher, LineInPlaceAfterOtherText) {
+    std::string bytes;
+    for (int c = 0; c < 256; ++c)
+        if (c != 'A')
+            bytes.push_back(static_cast<char>(c));
+    for (std::size_t length = 0; length <= 40; ++length)
+        for (std::size_t start = 0; start + length <= bytes.size(); start += 37) {
+            const std::string line = bytes.substr(start, length);
+            std::string text = "Kopf" + line;
+            satLineToDxfText(text, 4, "\n");
+            EXPECT_EQ(text, "Kopf" + cipherSat(line)) << start << " " << length;
+        }
+
+    std::string printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable.push_back(c);
+    for (const std::string& line :
+         {printable, printable + printable + printable, std::string(300, 'A'),
+          std::string(253, 'x') + "AAA" + printable, std::string("End-of-ACIS-data ")}) {
+        std::string text = "Kopf" + line;
+        satLineToDxfText(text, 4, "\n");
+        ASSERT_EQ(text.substr(0, 4), "Kopf");
+        std::vector<DxfStringGroup> groups;
+        std::size_t pos = 4;
+        for (int code = 1;; code = 3) {
+            const std::size_t bar = text.find('\n', pos);
+            groups.push_back({code, text.substr(pos, bar - pos)});
+            EXPECT_LE(groups.back().value.size(), 255u);
+            if (bar == std::string::npos)
+                break;
+            pos = bar + 1;
+        }
+        const auto carets = static_cast<std::size_t>(std::count(line.begin(), line.end(), 'A'));
+        EXPECT_EQ(groups.size() > 1, line.size() + carets > 255) << line;
+        std::vector<std::string> back;
+        ASSERT_EQ(satFromDxfGroups(groups, back), RegionStatus::ok);
+        EXPECT_EQ(back, std::vector<std::string>{line});
+    }
+}
+
 TEST(SatCipher, RejectsForeignGroups) {
     std::vector<std::string> lines;
     EXPECT_EQ(satFromDxfGroups({{3, "abc"}}, lines), RegionStatus::malformedData);
