@@ -28,7 +28,7 @@ void TagWriter::writeCode(int code) {
     char* end = std::to_chars(digits, buffer + 8, code).ptr;
     char* begin = end - digits >= 3 ? digits : end - 3;
     end = std::copy(eol_.begin(), eol_.end(), end);
-    out_.append(begin, end);
+    out_.append(begin, static_cast<std::size_t>(end - begin));
 }
 
 std::string& TagWriter::beginValue(int code) {
@@ -62,7 +62,7 @@ bool TagWriter::write(const Tag& tag) {
             writeCode(tag.code());
             char buffer[40];
             const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-            out_.append(buffer, r.ptr);
+            out_.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
             if (std::memchr(buffer, '.', static_cast<std::size_t>(r.ptr - buffer)) == nullptr &&
                 std::memchr(buffer, 'e', static_cast<std::size_t>(r.ptr - buffer)) == nullptr) {
                 out_.append(".0");
@@ -78,7 +78,7 @@ bool TagWriter::write(const Tag& tag) {
             writeCode(tag.code());
             char buffer[24];
             const auto r = std::to_chars(buffer, buffer + sizeof buffer, tag.integer());
-            out_.append(buffer, r.ptr);
+            out_.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
             break;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -50,7 +49,8 @@ inline bool cipherEight(std::uint64_t& x, std::size_t& carets) {
     std::uint64_t y = 159 * kOnes - x;
     const std::uint64_t blanks = zeroBytes(y ^ (0x7f * kOnes)) >> 7;
     y = (y & ~(blanks * 0xff)) | (blanks * 0x20);
-    carets += static_cast<std::size_t>(std::popcount(zeroBytes(y ^ ('^' * kOnes))));
+    // one in each byte that is a caret, summed into the top byte
+    carets += static_cast<std::size_t>(((zeroBytes(y ^ ('^' * kOnes)) >> 7) * kOnes) >> 56);
     x = y;
     return true;
 }

@@ -71,7 +71,7 @@ class LineText {
             flush();
     }
     void flush() {
-        text_.append(buffer_, end_);
+        text_.append(buffer_, static_cast<std::size_t>(end_ - buffer_));
         end_ = buffer_;
     }
 
