@@ -222,9 +222,12 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
     const std::size_t first = out.size();
     std::vector<Node> open;
     {
+        Node root{cell, convex::signedArea(cell), cad::boundsOf(cell), base, {}};
         std::vector<Crossing> all;
         for (const std::uint32_t s : crossing) {
             const std::vector<ShadowOutline>& shadows = steps[s].shadows;
+            if (shadows.empty())
+                add(root.base, steps[s].gain);  // nothing of it reaches the cell: all lit
             for (std::size_t k = 0; k < shadows.size(); ++k) {
                 const std::size_t n = shadows[k].edges.size();
                 all.push_back(
@@ -232,7 +235,6 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
                      n >= kMarkedEdges ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1});
             }
         }
-        Node root{cell, convex::signedArea(cell), cad::boundsOf(cell), base, {}};
         sortSteps(root, all, steps, limits.tol);
         open.push_back(std::move(root));
     }

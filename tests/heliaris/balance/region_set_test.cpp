@@ -267,6 +267,35 @@ TEST(RegionSetTest, TolerantRegionsHoldEveryPointWithinTheTolerance) {
     }
 }
 
+// A step kept for a cell whose shadows turn out to miss it, cover it, or not reach it at all
+// counts once, lit or shaded, for every point of the cell.
+TEST(RegionSetTest, RefiningCountsStepsThatMissOrCoverTheCellOnce) {
+    using heliaris::balance::KeptStep;
+    using heliaris::balance::RefinedCell;
+    using heliaris::balance::ShadowOutline;
+    const Ring cell{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const std::vector<KeptStep> steps = {
+        {{1, 2, 0}, {ShadowOutline(Ring{{5, 0}, {6, 0}, {6, 1}, {5, 1}})}},       // beside it
+        {{4, 8, 0}, {ShadowOutline(Ring{{-1, -1}, {5, -1}, {5, 5}, {-1, 5}})}},   // over it
+        {{16, 32, 0}, {}},                                                        // nothing
+        {{64, 128, 0}, {ShadowOutline(Ring{{2, -1}, {5, -1}, {5, 5}, {2, 5}})}},  // half of it
+    };
+    const heliaris::balance::RefineLimits limits{{100, 200, 1}, 1e-9, 1e-12};
+    std::vector<RefinedCell> out;
+    ASSERT_TRUE(
+        heliaris::balance::refineCell(cell, {0.5, 0.5, 0.5}, {0, 1, 2, 3}, steps, limits, out));
+    ASSERT_EQ(out.size(), 1u);
+    const heliaris::balance::Spread& spread = out[0].spread;
+    EXPECT_DOUBLE_EQ(spread.area, 16.0);
+    EXPECT_DOUBLE_EQ(spread.low.sunshine, 0.5 + 1 + 16);
+    EXPECT_DOUBLE_EQ(spread.high.sunshine, 0.5 + 1 + 16 + 64);
+    EXPECT_DOUBLE_EQ(spread.low.direct, 0.5 + 2 + 32);
+    // Lit by the last step on half of its area.
+    EXPECT_NEAR(spread.integral.sunshine, 16 * (0.5 + 1 + 16) + 8 * 64, 1e-9);
+    EXPECT_NEAR(spread.integral.direct, 16 * (0.5 + 2 + 32) + 8 * 128, 1e-9);
+    EXPECT_DOUBLE_EQ(spread.integral.diffuse, 16 * 0.5);
+}
+
 TEST(RegionSetTest, AToleranceAsLargeAsTheSumsKeepsTheSurfaceWhole) {
     RegionSet set(region({{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}}), false,
                   BalanceTolerance{{10, 10, 10}, 0.0});
