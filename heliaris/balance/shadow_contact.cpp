@@ -12,6 +12,35 @@ ShadowOutline::ShadowOutline(convex::Ring r) : ring(std::move(r)), box(cad::boun
         edges.push_back(convex::Line::through(ring[e], ring[e + 1 == ring.size() ? 0 : e + 1]));
 }
 
+namespace {
+
+// True when one of the part's edges has the whole shadow on its right (or on it). Unnormalised:
+// a shadow corner is on an edge's left beyond `tol` when its cross product c with the edge is
+// positive and c² > tol² · length².
+bool apartByPartEdge(const convex::Ring& part, const ShadowOutline& shadow, double tol) {
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const AcGePoint2d& a = part[i];
+        const AcGePoint2d& b = part[i + 1 == part.size() ? 0 : i + 1];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double limit = tol * tol * (ex * ex + ey * ey);
+        if (ex == 0.0 && ey == 0.0)
+            continue;
+        bool allRight = true;
+        for (const AcGePoint2d& q : shadow.ring) {
+            const double c = ex * (q.y - a.y) - ey * (q.x - a.x);
+            if (c > 0.0 && c * c > limit) {
+                allRight = false;
+                break;
+            }
+        }
+        if (allRight)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Contact contact(const convex::Ring& part, const ShadowOutline& shadow, double tol) {
     // Separating axes: the shadow's edges, then the part's.
     bool inside = true;
@@ -36,27 +65,34 @@ Contact contact(const convex::Ring& part, const ShadowOutline& shadow, double to
     }
     if (inside)
         return Contact::inside;
-    // The part's edges, unnormalised: a shadow corner is on an edge's left beyond `tol` when
-    // its cross product c with the edge is positive and c² > tol² · length².
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        const AcGePoint2d& a = part[i];
-        const AcGePoint2d& b = part[i + 1 == part.size() ? 0 : i + 1];
-        const double ex = b.x - a.x, ey = b.y - a.y;
-        const double limit = tol * tol * (ex * ex + ey * ey);
-        if (ex == 0.0 && ey == 0.0)
-            continue;
-        bool allRight = true;
-        for (const AcGePoint2d& q : shadow.ring) {
-            const double c = ex * (q.y - a.y) - ey * (q.x - a.x);
-            if (c > 0.0 && c * c > limit) {
-                allRight = false;
-                break;
-            }
+    return apartByPartEdge(part, shadow, tol) ? Contact::apart : Contact::crossing;
+}
+
+Contact contactAcross(const convex::Ring& part, const ShadowOutline& shadow, std::uint64_t edges,
+                      double tol, std::uint64_t& crossed) {
+    crossed = 0;
+    if (shadow.edges.size() > kMarkableEdges)
+        return contact(part, shadow, tol);
+    for (; edges != 0; edges &= edges - 1) {
+        const auto e = static_cast<std::size_t>(std::countr_zero(edges));
+        const convex::Line& line = shadow.edges[e];
+        bool left = false, right = false;
+        for (const AcGePoint2d& p : part) {
+            const double d = line.side(p);
+            left = left || d > tol;
+            right = right || d < -tol;
         }
-        if (allRight)
+        if (!left)
             return Contact::apart;
+        if (right)
+            crossed |= std::uint64_t{1} << e;
     }
-    return Contact::crossing;
+    if (crossed == 0)
+        return Contact::inside;
+    // Across a single edge's line, on the inner side of all others: partly inside.
+    if ((crossed & (crossed - 1)) == 0)
+        return Contact::crossing;
+    return apartByPartEdge(part, shadow, tol) ? Contact::apart : Contact::crossing;
 }
 
 namespace {

@@ -31,6 +31,15 @@ inline bool apart(const cad::Box2d& a, const cad::Box2d& b) {
 // its outline. Points closer to an edge than `tol` count as on it.
 Contact contact(const geometry::convex::Ring& part, const ShadowOutline& shadow, double tol);
 
+// The most edges of a shadow that a mask of edges can name.
+inline constexpr std::size_t kMarkableEdges = 64;
+
+// How a convex part lies against one shadow, looking only at the shadow's edges `edges` (bit i:
+// edge i), the part lying on the inner side of all others; `crossed` gets the edges whose lines
+// cross the part. A shadow of more than kMarkableEdges edges is looked at whole (`crossed` 0).
+Contact contactAcross(const geometry::convex::Ring& part, const ShadowOutline& shadow,
+                      std::uint64_t edges, double tol, std::uint64_t& crossed);
+
 // How a convex part with the box `box` lies against the union of a step's shadows: inside one of
 // them, apart from all, or crossing (which includes a part covered by several together).
 Contact contact(const geometry::convex::Ring& part, const cad::Box2d& box,

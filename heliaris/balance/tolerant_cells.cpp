@@ -31,60 +31,9 @@ struct Node {
     std::vector<Crossing> crossing;  // the shadows crossing it, by step
 };
 
-constexpr std::size_t kMarkedEdges = 64;
-
 // The crossing shadows sampled when looking for the line to cut along; all when none of them
 // has one.
 constexpr std::size_t kSampled = 16;
-
-// How `part` lies against `shadow`, looking only at the shadow's edges `edges` (the others have
-// the part on their inner side); `crossed` gets the edges whose lines cross the part. Points
-// closer to an edge than `tol` count as on it.
-Contact against(const convex::Ring& part, const ShadowOutline& shadow, std::uint64_t edges,
-                double tol, std::uint64_t& crossed) {
-    crossed = 0;
-    if (shadow.edges.size() > kMarkedEdges)
-        return contact(part, shadow, tol);
-    for (std::uint64_t rest = edges; rest != 0; rest &= rest - 1) {
-        const auto e = static_cast<std::size_t>(std::countr_zero(rest));
-        const convex::Line& line = shadow.edges[e];
-        bool left = false, right = false;
-        for (const AcGePoint2d& p : part) {
-            const double d = line.side(p);
-            left = left || d > tol;
-            right = right || d < -tol;
-        }
-        if (!left)
-            return Contact::apart;
-        if (right)
-            crossed |= std::uint64_t{1} << e;
-    }
-    if (crossed == 0)
-        return Contact::inside;
-    // Across a single edge's line, with the inner side of all others: partly inside.
-    if ((crossed & (crossed - 1)) == 0)
-        return Contact::crossing;
-    // The part's edges as separating axes (unnormalised, as in contact()).
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        const AcGePoint2d& a = part[i];
-        const AcGePoint2d& b = part[i + 1 == part.size() ? 0 : i + 1];
-        const double ex = b.x - a.x, ey = b.y - a.y;
-        if (ex == 0.0 && ey == 0.0)
-            continue;
-        const double limit = tol * tol * (ex * ex + ey * ey);
-        bool allRight = true;
-        for (const AcGePoint2d& q : shadow.ring) {
-            const double c = ex * (q.y - a.y) - ey * (q.x - a.x);
-            if (c > 0.0 && c * c > limit) {
-                allRight = false;
-                break;
-            }
-        }
-        if (allRight)
-            return Contact::apart;
-    }
-    return Contact::crossing;
-}
 
 // Sorts the steps of `from` (grouped by step) against the piece `node`: a step whose shadows
 // all lie apart from it adds its gain to the piece's base, one with a shadow over all of it
@@ -103,7 +52,7 @@ void sortSteps(Node& node, const std::vector<Crossing>& from, const std::vector<
             if (apart(node.box, shadow.box))
                 continue;
             std::uint64_t crossed = 0;
-            switch (against(node.ring, shadow, from[k].edges, tol, crossed)) {
+            switch (contactAcross(node.ring, shadow, from[k].edges, tol, crossed)) {
                 case Contact::apart:
                     break;
                 case Contact::inside:
@@ -146,7 +95,7 @@ bool cuttingLine(const Node& node, const std::vector<KeptStep>& steps, double to
     };
     const auto shadowLines = [&](const Crossing& c) {
         const ShadowOutline& shadow = steps[c.step].shadows[c.shadow];
-        if (shadow.edges.size() <= kMarkedEdges) {
+        if (shadow.edges.size() <= kMarkableEdges) {
             for (std::uint64_t rest = c.edges; rest != 0; rest &= rest - 1)
                 consider(shadow.edges[static_cast<std::size_t>(std::countr_zero(rest))]);
             return;
@@ -195,7 +144,7 @@ RefinedCell leafOf(Node& node, const std::vector<KeptStep>& steps, const RefineL
         // One shadow crossing the piece: cut along the edges that cross it alone.
         const ShadowOutline& shadow = step.shadows[crossing[k].shadow];
         const double lit =
-            end == k + 1 && shadow.edges.size() <= kMarkedEdges
+            end == k + 1 && shadow.edges.size() <= kMarkableEdges
                 ? litAreaAcross(node.ring, shadow, crossing[k].edges, limits.tol, limits.sliver,
                                 scratch.rest, scratch.left, scratch.right)
                 : litArea(node.ring, node.box, step.shadows, limits.tol, limits.sliver);
@@ -232,7 +181,7 @@ bool refineCell(const convex::Ring& cell, const StepValues& base,
                 const std::size_t n = shadows[k].edges.size();
                 all.push_back(
                     {s, static_cast<std::uint32_t>(k),
-                     n >= kMarkedEdges ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1});
+                     n >= kMarkableEdges ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1});
             }
         }
         sortSteps(root, all, steps, limits.tol);

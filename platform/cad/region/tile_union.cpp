@@ -16,22 +16,24 @@ struct PointLess {
     }
 };
 
+// The size of an open-addressing table for `count` entries, at most half full: its bits.
+int tableBits(std::size_t count) {
+    int bits = 4;
+    while ((std::size_t{1} << bits) < 2 * count)
+        ++bits;
+    return bits;
+}
+
 // A hash table from 64-bit keys to 32-bit indices, each key added once: open addressing in two
 // flat arrays, for the many small lookups of the mesh.
 class KeyIndex {
   public:
     static constexpr std::uint32_t kNone = 0xffffffffU;
 
-    explicit KeyIndex(std::size_t count) {
-        std::size_t capacity = 16;
-        int bits = 4;
-        while (capacity < 2 * count) {
-            capacity <<= 1;
-            ++bits;
-        }
+    explicit KeyIndex(std::size_t count) : shift_(64 - tableBits(count)) {
+        const std::size_t capacity = std::size_t{1} << (64 - shift_);
         keys_.resize(capacity);
         values_.assign(capacity, kNone);
-        shift_ = 64 - bits;
     }
 
     // Adds key -> value; false (keeping the first value) when the key is there already.
@@ -68,16 +70,8 @@ class KeyIndex {
 // were first added: open addressing over their indices.
 class PointIndex {
   public:
-    explicit PointIndex(std::size_t count) {
-        std::size_t capacity = 16;
-        int bits = 4;
-        while (capacity < 2 * count) {
-            capacity <<= 1;
-            ++bits;
-        }
-        slots_.assign(capacity, kNone);
-        shift_ = 64 - bits;
-    }
+    explicit PointIndex(std::size_t count)
+        : slots_(std::size_t{1} << tableBits(count), kNone), shift_(64 - tableBits(count)) {}
 
     // The index of the point p among the distinct points, added when new.
     std::uint32_t add(const AcGePoint2d& p) {
