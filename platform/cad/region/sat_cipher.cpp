@@ -55,6 +55,34 @@ inline bool cipherEight(std::uint64_t& x, std::size_t& carets) {
     return true;
 }
 
+// The same for sixteen bytes (the compiler's vector extension: one instruction for all sixteen
+// where the machine has them).
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+inline bool cipherSixteen(Bytes16& v, std::size_t& carets) {
+    const Bytes16 outside = (v < 32) | (v > 126);
+    std::uint64_t any[2];
+    std::memcpy(any, &outside, sizeof any);
+    if ((any[0] | any[1]) != 0)
+        return false;
+    const Bytes16 blanks = v == 32;
+    const Bytes16 y = ((159 - v) & ~blanks) | (blanks & 32);
+    const Bytes16 caretOnes = (y == '^') & 1;
+    std::uint64_t ones[2];
+    std::memcpy(ones, &caretOnes, sizeof ones);
+    carets += static_cast<std::size_t>(((ones[0] + ones[1]) * kOnes) >> 56);
+    v = y;
+    return true;
+}
+
+// Ciphers [p, end) byte by byte, adding the carets made to `carets`.
+void cipherBytes(char* p, char* end, std::size_t& carets) {
+    for (; p != end; ++p) {
+        *p = kCipher[static_cast<unsigned char>(*p)];
+        carets += *p == '^' ? 1 : 0;
+    }
+}
+
 }  // namespace
 
 std::string cipherSat(std::string_view plain) {
@@ -74,22 +102,24 @@ void satLineToDxfText(std::string& text, std::size_t from, std::string_view grou
     std::size_t carets = 0;
     char* p = text.data() + from;
     char* const end = text.data() + text.size();
-    for (; end - p >= 8; p += 8) {
+    for (; end - p >= 16; p += 16) {
+        Bytes16 v;
+        std::memcpy(&v, p, 16);
+        if (cipherSixteen(v, carets))
+            std::memcpy(p, &v, 16);
+        else
+            cipherBytes(p, p + 16, carets);
+    }
+    if (end - p >= 8) {
         std::uint64_t x;
         std::memcpy(&x, p, 8);
-        if (!cipherEight(x, carets)) {
-            for (char* q = p; q != p + 8; ++q) {
-                *q = kCipher[static_cast<unsigned char>(*q)];
-                carets += *q == '^' ? 1 : 0;
-            }
-            continue;
-        }
-        std::memcpy(p, &x, 8);
+        if (cipherEight(x, carets))
+            std::memcpy(p, &x, 8);
+        else
+            cipherBytes(p, p + 8, carets);
+        p += 8;
     }
-    for (; p != end; ++p) {
-        *p = kCipher[static_cast<unsigned char>(*p)];
-        carets += *p == '^' ? 1 : 0;
-    }
+    cipherBytes(p, end, carets);
     // each caret is followed by a blank, as DXF text needs: moved into place from the back
     if (carets > 0) {
         const std::size_t size = text.size();

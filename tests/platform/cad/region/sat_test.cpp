@@ -54,7 +54,7 @@ TEST(SatCipher, CaretNeverSeparatedFromItsBlankAtAGroupBoundary) {
 }
 
 // A line ciphered in place after text that stays: every byte as the cipher's table says (also
-// bytes outside printable ASCII, in every position of a run of eight), and lines with carets
+// bytes outside printable ASCII, at every place of the runs taken at once), and lines with carets
 // and beyond one group read back whole from the groups between the breaks.
 TEST(SatCipher, LineInPlaceAfterOtherText) {
     std::string bytes;
