@@ -23,10 +23,18 @@ WriteResult failure(std::string what) {
 
 void TagWriter::writeCode(int code) {
     // right-aligned in three columns, then the line end: one append
-    char buffer[16] = {' ', ' '};
-    char* const digits = buffer + 2;
-    char* end = std::to_chars(digits, buffer + 8, code).ptr;
-    char* begin = end - digits >= 3 ? digits : end - 3;
+    char buffer[16];
+    char* begin = buffer;
+    char* end = buffer + 3;
+    if (code >= 0 && code < 1000) {
+        buffer[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+        buffer[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+        buffer[2] = static_cast<char>('0' + code % 10);
+    } else {
+        buffer[0] = buffer[1] = ' ';
+        end = std::to_chars(buffer + 2, buffer + 8, code).ptr;
+        begin = end - (buffer + 2) >= 3 ? buffer + 2 : end - 3;
+    }
     end = std::copy(eol_.begin(), eol_.end(), end);
     out_.append(begin, static_cast<std::size_t>(end - begin));
 }
@@ -244,7 +252,9 @@ WriteResult writeDxfFile(const DxfFile& file, const std::filesystem::path& path,
 }
 
 namespace {
-constexpr std::size_t kStreamChunk = std::size_t{1} << 16;
+// The text goes to the file in pieces of at least this size: as large as the atomic file's own
+// buffer, so that it writes them as they are instead of copying them into that buffer first.
+constexpr std::size_t kStreamChunk = std::size_t{1} << 18;
 }  // namespace
 
 DxfFileStream::DxfFileStream(const std::filesystem::path& path, Encoding encoding,
