@@ -54,8 +54,9 @@ void MpiRunner::release() {
 
 RunEnd MpiRunner::run(std::size_t count, const Compute& compute, const Take& take,
                       heliaris::balance::RunContext& context) {
-    // Every rank computes one surface at a time, so the outcomes in flight stay as few as the
-    // ranks: no window is needed.
+    // No window: this thread both hands out the work and takes the outcomes, so it must never
+    // wait for the window to move. The outcomes that wait behind a slow surface are therefore
+    // not bounded; every rank computes one surface at a time.
     heliaris::balance::OrderedOutcomes shared(count);
 
     // Rank 0 computes too, on a thread of its own; only this thread talks to the other ranks.

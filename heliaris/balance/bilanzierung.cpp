@@ -156,6 +156,7 @@ std::unique_ptr<BalanceJob> prepareBalance(const AcDbObjectIdArray& selection,
     auto job = std::make_unique<BalanceJob>();
     job->pieces =
         geometry::ShadingPieces(geometry::prepareSearch(geometry::collectShadingCandidates()));
+    host::ucsToWorld();  // the outlines of block contents were drawn in their own planes
     job->inputs = inputsOf(settings);
     job->inputs.pieces = &job->pieces;
     job->steps = runSteps(job->inputs.zeit, job->inputs.ort, job->inputs.zoneHours);

@@ -25,10 +25,9 @@ class OrderedOutcomes {
     explicit OrderedOutcomes(std::size_t count,
                              std::size_t window = std::numeric_limits<std::size_t>::max());
 
-    std::size_t count() const { return count_; }
-
     // The next surface to compute, waiting while the window is full; none when all are given
-    // out or the run stops.
+    // out or the run stops. Under a window, the thread that takes must not call it: the window
+    // moves only when outcomes are taken.
     std::optional<std::size_t> next();
     void deliver(std::size_t index, SurfaceOutcome&& outcome);
     // The outcome of surface `index`, the next one to take, waiting for it up to `patience`;

@@ -100,25 +100,47 @@ std::vector<TimeStep> daySteps(const ZeitEinstellungen& zeit, const DayWindow& w
     return steps;
 }
 
-RunSteps runSteps(const ZeitEinstellungen& zeit, const OrtEinstellungen& ort, int zoneHours) {
-    RunSteps run;
+namespace {
+
+// Walks the day blocks of the period with the day arcs of their representative days, calling
+// visit(block, sunrise, sunset) for each, up to the first day without sunrise or sunset, whose
+// state it gives back.
+template <class Visit>
+DayArcState walkDays(const ZeitEinstellungen& zeit, const OrtEinstellungen& ort, std::int16_t zone,
+                     Visit&& visit) {
     cSun sun;
-    const auto zone = static_cast<std::int16_t>(zoneHours);
     for (const DayBlock& block : dayBlocks(zeit)) {
         std::int16_t rh = 0, rm = 0, sh = 0, sm = 0;
-        sun.sunriseSunset(rh, rm, sh, sm, run.arc, block.day, block.month, ort.Laenge, ort.Breite,
+        DayArcState state = DayArcState::Normal;
+        sun.sunriseSunset(rh, rm, sh, sm, state, block.day, block.month, ort.Laenge, ort.Breite,
                           zone);
-        if (run.arc != DayArcState::Normal)
-            break;
+        if (state != DayArcState::Normal)
+            return state;
+        visit(block, ClockTime{rh, rm}, ClockTime{sh, sm});
+    }
+    return DayArcState::Normal;
+}
+
+}  // namespace
+
+DayArcState periodArc(const ZeitEinstellungen& zeit, const OrtEinstellungen& ort, int zoneHours) {
+    return walkDays(zeit, ort, static_cast<std::int16_t>(zoneHours),
+                    [](const DayBlock&, ClockTime, ClockTime) {});
+}
+
+RunSteps runSteps(const ZeitEinstellungen& zeit, const OrtEinstellungen& ort, int zoneHours) {
+    RunSteps run;
+    const auto zone = static_cast<std::int16_t>(zoneHours);
+    run.arc = walkDays(zeit, ort, zone, [&](const DayBlock& block, ClockTime rise, ClockTime set) {
         run.days += block.days;
-        for (const TimeStep& ts : daySteps(zeit, dayWindow(zeit, {rh, rm}, {sh, sm}))) {
+        for (const TimeStep& ts : daySteps(zeit, dayWindow(zeit, rise, set))) {
             const SunPosition position = sunPosition(
                 block.day, block.month, static_cast<std::int16_t>(ts.time.hour),
                 static_cast<std::int16_t>(ts.time.minute), zone, ort.Laenge, ort.Breite);
             if (position.up())
                 run.steps.push_back({block, ts, position});
         }
-    }
+    });
     return run;
 }
 

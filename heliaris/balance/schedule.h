@@ -71,5 +71,8 @@ struct RunSteps {
     DayArcState arc = DayArcState::Normal;
 };
 RunSteps runSteps(const ZeitEinstellungen& zeit, const OrtEinstellungen& ort, int zoneHours);
+// The same walk without the steps: the state of the first day without sunrise or sunset, or
+// Normal.
+DayArcState periodArc(const ZeitEinstellungen& zeit, const OrtEinstellungen& ort, int zoneHours);
 
 }  // namespace heliaris::balance

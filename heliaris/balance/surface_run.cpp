@@ -134,7 +134,7 @@ bool spanningVertices(const AcGePoint3dArray& outline, AcGePoint3d& p0, AcGePoin
 }
 
 std::string dayArcFault(const BalanceInputs& inputs) {
-    switch (runSteps(inputs.zeit, inputs.ort, inputs.zoneHours).arc) {
+    switch (periodArc(inputs.zeit, inputs.ort, inputs.zoneHours)) {
         case DayArcState::NoSunrise:
             return std::string(kSolsticeWinter) + kCalculationCancelled;
         case DayArcState::NoSunset:
@@ -186,7 +186,7 @@ SurfaceOutcome computeSurface(const BalanceInputs& run, const SurfaceInput& surf
             lowestSun = std::min(lowestSun, s.sun.z / s.sun.length());
     static const geometry::ShadingPieces kNoPieces;
     const geometry::SurfaceShading shading(surface.body, up, run.pieces ? *run.pieces : kNoPieces,
-                                           AcDbObjectId(), surface.sourceId, lowestSun);
+                                           surface.sourceId, lowestSun);
     for (std::size_t i = 0; i < samples.size() && !out.stopped; ++i) {
         stepper.step(shading, samples[i]);
         if (watch.progress)

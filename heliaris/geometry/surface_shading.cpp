@@ -155,8 +155,7 @@ void ShadingPieces::near(double lx, double ly, double hx, double hy, double floo
 }
 
 SurfaceShading::SurfaceShading(const cad::PlanarRegion& surface, const AcGeVector3d& upward,
-                               const ShadingPieces& pieces, AcDbObjectId surfaceRegion,
-                               AcDbObjectId surfaceSource, double lowestSun)
+                               const ShadingPieces& pieces, AcDbObjectId self, double lowestSun)
     : surface_(surface), area_(surface.area()) {
     const AcGePlane& plane = surface_.plane();
     origin_ = plane.pointOnPlane();
@@ -207,7 +206,7 @@ SurfaceShading::SurfaceShading(const cad::PlanarRegion& surface, const AcGeVecto
     bool anyTaken = false;
     for (const std::size_t index : taken) {
         const ShadingPieces::Piece& piece = pieces.pieces()[index];
-        if (!piece.id.isNull() && (piece.id == surfaceRegion || piece.id == surfaceSource))
+        if (!piece.id.isNull() && piece.id == self)
             continue;
         for (const AcGePoint3d& p : piece.points) {
             top_ = anyTaken ? std::max(top_, p.z) : p.z;

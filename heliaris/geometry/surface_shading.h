@@ -62,14 +62,13 @@ struct ShadowStep {
 class SurfaceShading {
   public:
     // `surface` is the region (its plane and polygons), `upward` its normal turned upward;
-    // pieces of the surface region itself and of its source entity are left out.
+    // the pieces of the entity that is the surface itself (`self`) are left out.
     // `lowestSun` is the sine of the lowest sun altitude the surface will be asked for (no
     // step with a lower sun may be asked): a piece can shade the surface only within the
     // distance a shadow reaches at that altitude from the highest piece down to the surface,
     // so only the pieces within that reach are taken. 0 (or less) takes every piece.
     SurfaceShading(const cad::PlanarRegion& surface, const AcGeVector3d& upward,
-                   const ShadingPieces& pieces, AcDbObjectId surfaceRegion = {},
-                   AcDbObjectId surfaceSource = {}, double lowestSun = 0.0);
+                   const ShadingPieces& pieces, AcDbObjectId self = {}, double lowestSun = 0.0);
 
     // The lit part for a unit vector toward the sun. A sun in the surface plane (within 1e-9
     // of it) casts no shadow there: the surface counts as fully lit.

@@ -220,7 +220,7 @@ WindowResult evaluateWindow(const WindowInput& window, const RuleSet& rules,
     const AcGePoint2d reference2d = body.plane().paramOf(result.reference);
 
     const AcGeVector3d upward = outward.z < 0 ? -outward : outward;
-    const geometry::SurfaceShading shading(body, upward, pieces, {}, window.id);
+    const geometry::SurfaceShading shading(body, upward, pieces, window.id);
     const double scale = std::sqrt(result.area);
     std::vector<geometry::convex::Ring> rings;
     std::vector<double> hours;

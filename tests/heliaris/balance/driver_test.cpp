@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "balance_fixture.h"
+#include "heliaris/geometry/basics.h"
 #include "heliaris/geometry/caster_list.h"
 #include "heliaris/geometry/surface_shading.h"
 #include "heliaris/solar/calendar.h"
@@ -384,6 +385,11 @@ TEST_F(DriverTest, SolidGivesNoSurfaceAndABlockReferenceOneSurfacePerOutline) {
         EXPECT_EQ(db()->objectAt(AcDbHandle::fromText(r.source)), nullptr) << r.source;
     }
     EXPECT_EQ(onLayer("Bilanzen").size(), 2u);
+    // The outlines of the block drawn for the shading search leave the UCS as the run found it:
+    // the world's.
+    AcGePoint3d q;
+    geometry::transPoint(q, geometry::kUcs, AcGePoint3d(1, 2, 3), geometry::kWorld);
+    EXPECT_EQ(q, AcGePoint3d(1, 2, 3));
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST(ShadowRobustness, PiecesOutOfReachOfTheLowestSunAreLeftOut) {
     int shaded = 0;
     for (const Surface& s : {wall, roof}) {
         const SurfaceShading every(regionOf(s), s.n, pieces);
-        const SurfaceShading near(regionOf(s), s.n, pieces, {}, {}, std::sin(lowest));
+        const SurfaceShading near(regionOf(s), s.n, pieces, {}, std::sin(lowest));
         // Most of the district is out of reach of a shadow falling at 10°.
         EXPECT_LT(3 * (near.frontCount() + near.backCount()),
                   every.frontCount() + every.backCount());

@@ -72,7 +72,7 @@ TEST(InMemoryShadow, SurfaceIdsAreSkipped) {
     cShadowCasterList list;
     list.append(source, AcGePoint3dArray{{2, -2, 0}, {4, -2, 0}, {4, -2, 3}, {2, -2, 3}});
     const ShadingPieces pieces(list);
-    const SurfaceShading skipping(regionOf(kWall), kSouth, pieces, AcDbObjectId(), source);
+    const SurfaceShading skipping(regionOf(kWall), kSouth, pieces, source);
     const SurfaceShading casting(regionOf(kWall), kSouth, pieces);
     const AcGeVector3d sun = AcGeVector3d(0, -1, 1).normal();
     EXPECT_EQ(skipping.litPart(sun).kind, Sunlight::fullyLit);

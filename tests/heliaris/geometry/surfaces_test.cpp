@@ -213,7 +213,17 @@ TEST_F(SurfacesTest, OutlinesKeptInMemoryEqualTheDrawnOnes) {
         {"wall face", addFace({0, 7, 0}, {0, 9, 0}, {0, 9, 3}, {0, 7, 3}), 1},
         {"nested block", reference, 2},
     };
+    // Where a point lies in the current UCS: the same before and after, the same UCS.
+    const AcGePoint3d probe(1, 2, 3);
+    const auto inUcs = [&probe] {
+        AcGePoint3d q;
+        transPoint(q, kUcs, probe, kWorld);
+        return q;
+    };
+    const ads_point o = {5, 5, 0}, x = {6, 5, 1}, y = {5, 7, 0};
     for (const auto& c : cases) {
+        ASSERT_EQ(heliaris::host::ucsByThreePoints(o, x, y), 1);
+        const AcGePoint3d ucsBefore = inUcs();
         const std::size_t entities = db()->modelSpace()->entityIds().size();
         const AcDbHandle before = db()->allocateHandle();
         const auto kept = c.entity == reference
@@ -221,6 +231,8 @@ TEST_F(SurfacesTest, OutlinesKeptInMemoryEqualTheDrawnOnes) {
                               : outlinesOfEntity(c.entity, AcGeMatrix3d::kIdentity, true);
         EXPECT_EQ(db()->allocateHandle().value(), before.value() + 1) << c.named;
         EXPECT_EQ(db()->modelSpace()->entityIds().size(), entities) << c.named;
+        EXPECT_EQ(inUcs(), ucsBefore) << c.named;
+        EXPECT_NE(ucsBefore, probe);  // the UCS is not the world's
         EXPECT_FALSE(contains(transcript(), "pRegion")) << c.named;
 
         AcDbObjectIdArray drawn;
