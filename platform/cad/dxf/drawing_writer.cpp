@@ -79,12 +79,14 @@ class StreamSink final : public TagSink {
     bool writesBodies() const override { return true; }
     void regionBody(const cad::PlanarRegion& body, const cad::SatWriteOptions& options) override {
         if (stream_.ok())
-            cad::writeSat(body, options, sat_);
+            cad::writeSat(body, options, sat_, &numbers_);
     }
 
   private:
     DxfFileStream& stream_;
     SatToStream sat_;
+    // Regions side by side share their plane, corners and edges.
+    cad::SatNumberTexts numbers_;
 };
 
 class Writer {

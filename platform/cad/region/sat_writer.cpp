@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace {
 // buffer is full, and at the end of the expression that made them).
 class LineText {
   public:
-    explicit LineText(std::string& text) : text_(text) {}
+    LineText(std::string& text, SatNumberTexts* numbers) : text_(text), numbers_(numbers) {}
     LineText(const LineText&) = delete;
     LineText& operator=(const LineText&) = delete;
     ~LineText() { flush(); }
@@ -46,7 +47,10 @@ class LineText {
     }
     LineText& number(double v) {
         reserve(kNumberRoom + 1);
-        end_ = std::to_chars(end_, buffer_ + kSize, v == 0.0 ? 0.0 : v).ptr;  // no "-0"
+        if (numbers_)
+            end_ = numbers_->write(v, end_);
+        else
+            end_ = std::to_chars(end_, buffer_ + kSize, v == 0.0 ? 0.0 : v).ptr;  // no "-0"
         *end_++ = ' ';
         return *this;
     }
@@ -76,6 +80,7 @@ class LineText {
     }
 
     std::string& text_;
+    SatNumberTexts* numbers_;
     char buffer_[kSize];
     char* end_ = buffer_;
 };
@@ -89,9 +94,37 @@ std::string currentDate() {
     return buffer;
 }
 
+constexpr int kNumberTextBits = 14;
+
 }  // namespace
 
-void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOutput& out) {
+SatNumberTexts::SatNumberTexts() : entries_(std::size_t{1} << kNumberTextBits) {}
+
+char* SatNumberTexts::write(double v, char* to) {
+    if (v == 0.0)
+        v = 0.0;  // no "-0"
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (bits >> 63 != 0)
+        *to++ = '-';
+    bits &= ~(std::uint64_t{1} << 63);
+    Entry& e = entries_[(bits * 0x9e3779b97f4a7c15ULL) >> (64 - kNumberTextBits)];
+    if (e.bits != bits) {
+        double magnitude;
+        std::memcpy(&magnitude, &bits, sizeof magnitude);
+        const auto r = std::to_chars(e.text, e.text + sizeof e.text, magnitude);
+        if (r.ec != std::errc()) {  // no finite number needs more room: written as it is
+            e.bits = ~std::uint64_t{0};
+            return std::to_chars(to, to + 24, magnitude).ptr;
+        }
+        e.bits = bits;
+        e.size = static_cast<char>(r.ptr - e.text);
+    }
+    return std::copy(e.text, e.text + e.size, to);
+}
+
+void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOutput& out,
+              SatNumberTexts* numbers) {
     const AcGePlane& plane = region.plane();
     const std::vector<Polygon2d>& polygons = region.polygons();
 
@@ -124,7 +157,7 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
             addLoop(hole);
     }
 
-    const auto line = [&out]() { return LineText(out.beginLine()); };
+    const auto line = [&out, numbers]() { return LineText(out.beginLine(), numbers); };
     line().word("700 0 1 0 ");
     out.endLine();
     line()
@@ -177,14 +210,14 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
                 continue;
             AcGePoint3d p1 = plane.evalPoint(loop.front());
             nextCorner.clear();
-            LineText(nextCorner).triple(p1);
+            LineText(nextCorner, numbers).triple(p1);
             for (long s = 0; s < n; ++s) {
                 const long nextSide = (s + 1) % n, prevSide = (s + n - 1) % n;
                 const AcGePoint3d p0 = p1;
                 corner.swap(nextCorner);
                 p1 = plane.evalPoint(loop[static_cast<std::size_t>(nextSide)]);
                 nextCorner.clear();
-                LineText(nextCorner).triple(p1);
+                LineText(nextCorner, numbers).triple(p1);
                 const AcGeVector3d d = p1 - p0;
                 const double length = d.length();
                 line()

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "platform/cad/region/region_boolean.h"
 #include "platform/cad/region/sat_cipher.h"
@@ -109,6 +112,51 @@ PlanarRegion squareWithHoleAndIsland(const AcGePlane& plane) {
     EXPECT_EQ(booleanOper(BoolOp::subtract, region, hole), RegionStatus::ok);
     EXPECT_EQ(booleanOper(BoolOp::unite, region, island), RegionStatus::ok);
     return region;
+}
+
+// Numbers kept for the next bodies have the text of formatting them anew, also for far more
+// numbers than are kept, repeated, negative, -0 and the extremes; and a body written with them
+// is the body written without.
+TEST(SatNumberTexts, SameTextAsFormattingAnew) {
+    std::mt19937_64 random(5);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.1,
+                                  1e300,
+                                  -1e-300,
+                                  5e-324,
+                                  1e-310,
+                                  std::numeric_limits<double>::max(),
+                                  4.5e6 + 0.1234567891};
+    std::uniform_real_distribution<double> exponent(-30, 30);
+    for (int i = 0; i < 50000; ++i)
+        values.push_back((i % 2 ? -1 : 1) * std::pow(10.0, exponent(random)));
+    for (int i = 0; i < 50000; ++i)
+        values.push_back(values[random() % values.size()]);
+    SatNumberTexts numbers;
+    for (const double v : values) {
+        char kept[32], anew[32];
+        const std::string_view text(kept, static_cast<std::size_t>(numbers.write(v, kept) - kept));
+        const auto r = std::to_chars(anew, anew + sizeof anew, v == 0.0 ? 0.0 : v);
+        ASSERT_EQ(text, std::string_view(anew, static_cast<std::size_t>(r.ptr - anew))) << v;
+    }
+
+    class Lines final : public SatOutput {
+      public:
+        std::string& beginLine() override { return lines.emplace_back(); }
+        void endLine() override {}
+        std::vector<std::string> lines;
+    } withNumbers;
+    const AcGePlane plane(AcGePoint3d(1.1, -2.2, 3.3), AcGeVector3d(0.2, -0.3, 0.9));
+    const PlanarRegion region = squareWithHoleAndIsland(plane);
+    writeSat(region, {"Heliaris", "fixed"}, withNumbers, &numbers);
+    writeSat(region, {"Heliaris", "fixed"}, withNumbers, &numbers);
+    const std::vector<std::string> once = satLinesFromRegion(region, {"Heliaris", "fixed"});
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(withNumbers.lines, twice);
 }
 
 TEST(SatRoundTrip, RegionWithHoleAndIslandComesBack) {
