@@ -91,12 +91,14 @@ class StreamSink final : public TagSink {
 
 class Writer {
   public:
-    explicit Writer(const AcDbDatabase& db)
-        : db_(db), ids_(db.allObjectIds()), modelerData_(liveModelerData(db)) {
-        for (const AcDbObjectId& id : ids_) {
+    explicit Writer(const AcDbDatabase& db) : db_(db), modelerData_(liveModelerData(db)) {
+        const std::vector<AcDbObjectId> ids = db.allObjectIds();
+        objects_.reserve(ids.size());
+        for (const AcDbObjectId& id : ids) {
             bump(id.handle());
             // Handles kept inside objects (vertices, block begin and end) count as well.
             const AcDbObject* o = db.objectAt(id);
+            objects_.push_back(o);
             if (auto* pl = AcDbHeavyPolyline::cast(o)) {
                 for (const auto& v : pl->vertexRecords())
                     bump(v.handle);
@@ -151,7 +153,7 @@ class Writer {
     }
 
     const AcDbDatabase& db_;
-    const std::vector<AcDbObjectId> ids_;  // every object, in the order of their handles
+    std::vector<const AcDbObject*> objects_;  // every object, in the order of their handles
     TagSink* sink_ = nullptr;
     std::vector<Tag> out_;  // the tags of the object being written
     std::uint64_t nextHandle_ = 1;
@@ -164,8 +166,7 @@ class Writer {
 
 void Writer::collectMissingNames() {
     std::set<std::string> layers, apps;
-    for (const AcDbObjectId& id : ids_) {
-        const AcDbObject* o = db_.objectAt(id);
+    for (const AcDbObject* o : objects_) {
         if (o->isErased())
             continue;
         if (auto* e = AcDbEntity::cast(o))
@@ -435,8 +436,7 @@ void Writer::writeObjects() {
         writeObject(out_, *root, "DICTIONARY");
         flush();
     }
-    for (const AcDbObjectId& id : ids_) {
-        const AcDbObject* o = db_.objectAt(id);
+    for (const AcDbObject* o : objects_) {
         if (o == root || o->isErased() || AcDbEntity::cast(o) || AcDbSymbolTable::cast(o) ||
             AcDbSymbolTableRecord::cast(o))
             continue;
