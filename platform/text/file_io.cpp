@@ -91,10 +91,6 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
     return file.commit();
 }
 
-namespace {
-constexpr std::size_t kBufferSize = std::size_t{1} << 18;
-}  // namespace
-
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
     removeStaleTemporaries(target_.parent_path());
     std::string pattern = target_.string() + std::string(kTempMark) + "XXXXXX";
@@ -112,7 +108,7 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
     struct stat existing {};
     const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     ::fchmod(fd_, mode);
-    buffer_.reserve(kBufferSize);
+    buffer_.reserve(AtomicFile::kBufferSize);
 }
 
 AtomicFile::~AtomicFile() {
@@ -134,10 +130,10 @@ void AtomicFile::write(std::string_view bytes) {
     if (!ok()) {
         return;
     }
-    if (buffer_.size() + bytes.size() > kBufferSize && !flush()) {
+    if (buffer_.size() + bytes.size() > AtomicFile::kBufferSize && !flush()) {
         return;
     }
-    if (bytes.size() >= kBufferSize) {
+    if (bytes.size() >= AtomicFile::kBufferSize) {
         writeOut(bytes);
         return;
     }

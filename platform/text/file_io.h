@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
 // nothing and commit() returns that failure.
 class AtomicFile {
   public:
+    // The size of the buffer; a piece at least this large is written as it is, without copying.
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+
     explicit AtomicFile(std::filesystem::path target);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;

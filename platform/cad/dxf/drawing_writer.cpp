@@ -1,5 +1,6 @@
 // The database as a DXF file.
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "platform/cad/codec/object_codec.h"
@@ -78,15 +79,18 @@ class StreamSink final : public TagSink {
     void endSection() override { stream_.endSection(); }
     bool writesBodies() const override { return true; }
     void regionBody(const cad::PlanarRegion& body, const cad::SatWriteOptions& options) override {
-        if (stream_.ok())
-            cad::writeSat(body, options, sat_, &numbers_);
+        if (!stream_.ok())
+            return;
+        if (!numbers_)
+            numbers_.emplace();
+        cad::writeSat(body, options, sat_, &*numbers_);
     }
 
   private:
     DxfFileStream& stream_;
     SatToStream sat_;
-    // Regions side by side share their plane, corners and edges.
-    cad::SatNumberTexts numbers_;
+    // Regions side by side share their plane, corners and edges; made with the first body.
+    std::optional<cad::SatNumberTexts> numbers_;
 };
 
 class Writer {

@@ -252,9 +252,9 @@ WriteResult writeDxfFile(const DxfFile& file, const std::filesystem::path& path,
 }
 
 namespace {
-// The text goes to the file in pieces of at least this size: as large as the atomic file's own
-// buffer, so that it writes them as they are instead of copying them into that buffer first.
-constexpr std::size_t kStreamChunk = std::size_t{1} << 18;
+// The text goes to the file in pieces as large as the atomic file's own buffer, so that it
+// writes them as they are instead of copying them into that buffer first.
+constexpr std::size_t kStreamChunk = text::AtomicFile::kBufferSize;
 }  // namespace
 
 DxfFileStream::DxfFileStream(const std::filesystem::path& path, Encoding encoding,

@@ -31,32 +31,9 @@ constexpr std::array<char, 256> kCipher = [] {
 }();
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fULL;
-
-// The high bit of every byte of x that is zero.
-constexpr std::uint64_t zeroBytes(std::uint64_t x) {
-    return ~(((x & kLows) + kLows) | x | kLows);
-}
-
-// Ciphers eight bytes at once when all are printable (blanks included), adding the carets made
-// to `carets`; false (x unchanged) when one is not.
-inline bool cipherEight(std::uint64_t& x, std::size_t& carets) {
-    // a byte below 0x20, or above 0x7e (0x7f and up reach the high bit when 1 is added)
-    if ((((x - 0x20 * kOnes) & ~x) | ((x + kOnes) | x)) & kHighs)
-        return false;
-    // 159 − c in every byte (no byte borrows: c < 127), then the blanks (now 127) back
-    std::uint64_t y = 159 * kOnes - x;
-    const std::uint64_t blanks = zeroBytes(y ^ (0x7f * kOnes)) >> 7;
-    y = (y & ~(blanks * 0xff)) | (blanks * 0x20);
-    // one in each byte that is a caret, summed into the top byte
-    carets += static_cast<std::size_t>(((zeroBytes(y ^ ('^' * kOnes)) >> 7) * kOnes) >> 56);
-    x = y;
-    return true;
-}
-
-// The same for sixteen bytes (the compiler's vector extension: one instruction for all sixteen
-// where the machine has them).
+// Ciphers sixteen bytes at once when all are printable (blanks included), adding the carets made
+// to `carets`; false (v unchanged) when one is not. The compiler's vector extension: one
+// instruction for all sixteen where the machine has them.
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 
 inline bool cipherSixteen(Bytes16& v, std::size_t& carets) {
@@ -109,15 +86,6 @@ void satLineToDxfText(std::string& text, std::size_t from, std::string_view grou
             std::memcpy(p, &v, 16);
         else
             cipherBytes(p, p + 16, carets);
-    }
-    if (end - p >= 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p, 8);
-        if (cipherEight(x, carets))
-            std::memcpy(p, &x, 8);
-        else
-            cipherBytes(p, p + 8, carets);
-        p += 8;
     }
     cipherBytes(p, end, carets);
     // each caret is followed by a blank, as DXF text needs: moved into place from the back

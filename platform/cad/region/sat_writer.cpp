@@ -12,13 +12,20 @@ namespace {
 
 // SAT text appended to a string: words, pointers and numbers in their shortest exact form. The
 // pieces are gathered in a small buffer of its own and go to the string together (when the
-// buffer is full, and at the end of the expression that made them).
+// buffer is full, and when the object ends). Made on an output, it is one whole line of it: the
+// line begins with the object and ends with it.
 class LineText {
   public:
     LineText(std::string& text, SatNumberTexts* numbers) : text_(text), numbers_(numbers) {}
+    LineText(SatOutput& out, SatNumberTexts* numbers)
+        : text_(out.beginLine()), numbers_(numbers), out_(&out) {}
     LineText(const LineText&) = delete;
     LineText& operator=(const LineText&) = delete;
-    ~LineText() { flush(); }
+    ~LineText() {
+        flush();
+        if (out_)
+            out_->endLine();
+    }
 
     LineText& word(std::string_view w) {
         if (w.size() > room()) {
@@ -81,6 +88,7 @@ class LineText {
 
     std::string& text_;
     SatNumberTexts* numbers_;
+    SatOutput* out_ = nullptr;
     char buffer_[kSize];
     char* end_ = buffer_;
 };
@@ -112,11 +120,8 @@ char* SatNumberTexts::write(double v, char* to) {
     if (e.bits != bits) {
         double magnitude;
         std::memcpy(&magnitude, &bits, sizeof magnitude);
+        // 23 characters hold the shortest text of every magnitude, "inf" and "nan" included
         const auto r = std::to_chars(e.text, e.text + sizeof e.text, magnitude);
-        if (r.ec != std::errc()) {  // no finite number needs more room: written as it is
-            e.bits = ~std::uint64_t{0};
-            return std::to_chars(to, to + 24, magnitude).ptr;
-        }
         e.bits = bits;
         e.size = static_cast<char>(r.ptr - e.text);
     }
@@ -157,9 +162,8 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
             addLoop(hole);
     }
 
-    const auto line = [&out, numbers]() { return LineText(out.beginLine(), numbers); };
+    const auto line = [&out, numbers]() { return LineText(out, numbers); };
     line().word("700 0 1 0 ");
-    out.endLine();
     line()
         .counted(options.product)
         .word(" ")
@@ -167,11 +171,8 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
         .word(" ")
         .counted(options.date.empty() ? currentDate() : options.date)
         .word(" ");
-    out.endLine();
     line().word("1 9.9999999999999995e-07 1e-10 ");
-    out.endLine();
     line().head("body").ptr(polygons.empty() ? -1 : index[0].lump).word("$-1 $-1 #");
-    out.endLine();
     // Each corner's coordinates are written twice (its side's line and its point), so they are
     // formatted once.
     std::string corner, nextCorner;
@@ -179,9 +180,7 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
         const PolygonIndex& pi = index[i];
         const long nextLump = i + 1 < polygons.size() ? index[i + 1].lump : -1;
         line().head("lump").ptr(nextLump).ptr(pi.shell).word("$0 #");
-        out.endLine();
         line().head("shell").word("$-1 $-1 ").ptr(pi.face).word("$-1 ").ptr(pi.lump).word("#");
-        out.endLine();
         line()
             .head("face")
             .word("$-1 ")
@@ -190,20 +189,17 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
             .word("$-1 ")
             .ptr(pi.surface)
             .word("forward double out #");
-        out.endLine();
         line()
             .head("plane-surface")
             .triple(plane.pointOnPlane())
             .triple(plane.normal())
             .triple(plane.uAxis())
             .word("forward_v I I I I #");
-        out.endLine();
         for (std::size_t k = 0; k < pi.loops.size(); ++k) {
             const Loop2d& loop = k == 0 ? polygons[i].outer : polygons[i].holes[k - 1];
             const LoopIndex& li = pi.loops[k];
             const long nextLoop = k + 1 < pi.loops.size() ? pi.loops[k + 1].loop : -1;
             line().head("loop").ptr(nextLoop).ptr(li.first).ptr(pi.face).word("#");
-            out.endLine();
             const long n = static_cast<long>(loop.size());
             auto at = [&](long side, long offset) { return li.first + 5 * side + offset; };
             if (loop.empty())
@@ -229,7 +225,6 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
                     .word("forward ")
                     .ptr(li.loop)
                     .word("$-1 #");
-                out.endLine();
                 line()
                     .head("edge")
                     .ptr(at(s, 2))
@@ -239,22 +234,17 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
                     .ptr(at(s, 0))
                     .ptr(at(s, 3))
                     .word("forward @7 unknown #");
-                out.endLine();
                 line().head("vertex").ptr(at(s, 1)).ptr(at(s, 4)).word("#");
-                out.endLine();
                 line()
                     .head("straight-curve")
                     .word(corner)
                     .triple(length > 0.0 ? d / length : d)
                     .word("I I #");
-                out.endLine();
                 line().head("point").word(corner).word("#");
-                out.endLine();
             }
         }
     }
     line().word("End-of-ACIS-data ");
-    out.endLine();
 }
 
 std::size_t satLineCount(const PlanarRegion& region) {

@@ -1,6 +1,8 @@
 // Drawings through DXF files: our files checked by ezdxf, ezdxf's files read by us.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <limits>
 #include <sstream>
 
@@ -326,6 +328,40 @@ TEST(Drawing, StreamedRegionBodiesAreTheBytesOfTheirEntityLists) {
         EXPECT_EQ(region->body()->polygons().size(), bodies[i].polygons().size()) << i;
         EXPECT_NEAR(region->body()->area(), bodies[i].area(), 1e-9 * bodies[i].area()) << i;
     }
+}
+
+// A disk that fills while region bodies stream into the file (here: the process may write no
+// file larger than 300 kB) fails the save with the reason; the file saved before stays as it
+// was and no temporary file is left.
+TEST(Drawing, AFullDiskInsideRegionBodiesKeepsTheFileThatWasThere) {
+    dxftest::ScratchDir dir;
+    const auto target = dir / "voll.dxf";
+    auto db = std::make_unique<AcDbDatabase>();
+    ASSERT_TRUE(saveDrawing(*db, target).ok);
+    const std::string before = dxftest::readBytes(target);
+    const AcGePlane plane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1));
+    for (int i = 0; i < 3000; ++i) {
+        const double x = 0.37 * i;
+        const cad::Polygon2d quad{{{x, 0}, {x + 0.3, 0}, {x + 0.3, 0.7 + 1e-3 * i}, {x, 0.7}}, {}};
+        db->modelSpace()->appendAcDbEntity(
+            std::make_unique<AcDbRegion>(cad::PlanarRegion(plane, {quad})));
+    }
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 300 * 1024;
+    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const cad::dxf::WriteResult failed = saveDrawing(*db, target);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.message.find("kann nicht geschrieben werden"), std::string::npos)
+        << failed.message;
+    EXPECT_EQ(dxftest::readBytes(target), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 // Faults of a file: the strict reader refuses it with the line, the recovering one repairs and
