@@ -893,9 +893,8 @@ void encodeRegion(const AcDbObject& o, Out& out) {
                 return text_;
             }
             void endLine() override {
-                cad::satLineToDxfText(text_, 0, "\n");
                 groups_.clear();
-                cad::appendDxfGroups(text_, groups_);
+                cad::appendSatLineGroups(text_, groups_);
                 for (cad::DxfStringGroup& g : groups_)
                     out_.text(g.code, std::move(g.value));
             }

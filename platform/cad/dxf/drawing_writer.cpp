@@ -144,7 +144,9 @@ class Writer {
         out_.clear();
     }
 
-    // One object: type, handle, extension dictionary and reactors, owner, data, Xdata.
+    // One object: type, handle, extension dictionary and reactors, owner, data, Xdata. A region's
+    // body may go to the sink in the middle of the object, after the tags made so far: `out`
+    // must be the writer's own list, filled in file order.
     void writeObject(std::vector<Tag>& out, const AcDbObject& o, const std::string& type,
                      int handleCode = 5);
     void writeEntity(std::vector<Tag>& out, const AcDbEntity& e);

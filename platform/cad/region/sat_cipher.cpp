@@ -60,6 +60,19 @@ void cipherBytes(char* p, char* end, std::size_t& carets) {
     }
 }
 
+// The values of a line ciphered with the group break "\n" as its groups, appended to `groups`.
+void appendDxfGroups(std::string_view values, std::vector<DxfStringGroup>& groups) {
+    int code = 1;
+    for (std::size_t pos = 0;;) {
+        const std::size_t end = values.find('\n', pos);
+        groups.push_back({code, std::string(values.substr(pos, end - pos))});
+        if (end == std::string_view::npos)
+            return;
+        pos = end + 1;
+        code = 3;
+    }
+}
+
 }  // namespace
 
 std::string cipherSat(std::string_view plain) {
@@ -119,27 +132,19 @@ void satLineToDxfText(std::string& text, std::size_t from, std::string_view grou
     } while (pos < line.size());
 }
 
-void appendDxfGroups(std::string_view values, std::vector<DxfStringGroup>& groups) {
-    int code = 1;
-    for (std::size_t pos = 0;;) {
-        const std::size_t end = values.find('\n', pos);
-        groups.push_back({code, std::string(values.substr(pos, end - pos))});
-        if (end == std::string_view::npos)
-            return;
-        pos = end + 1;
-        code = 3;
-    }
-}
-
 std::vector<DxfStringGroup> satToDxfGroups(const std::vector<std::string>& satLines) {
     std::vector<DxfStringGroup> groups;
     std::string text;
     for (const std::string& line : satLines) {
         text = line;
-        satLineToDxfText(text, 0, "\n");
-        appendDxfGroups(text, groups);
+        appendSatLineGroups(text, groups);
     }
     return groups;
+}
+
+void appendSatLineGroups(std::string& line, std::vector<DxfStringGroup>& groups) {
+    satLineToDxfText(line, 0, "\n");
+    appendDxfGroups(line, groups);
 }
 
 RegionStatus satFromDxfGroups(const std::vector<DxfStringGroup>& groups,

@@ -31,8 +31,8 @@ std::vector<DxfStringGroup> satToDxfGroups(const std::vector<std::string>& satLi
 // file writer passes the end of a line and the code line of group 3, so the text goes to the
 // file as it stands). The values hold printable ASCII only.
 void satLineToDxfText(std::string& text, std::size_t from, std::string_view groupBreak);
-// The groups of one line made so with the group break "\n", appended to `groups`.
-void appendDxfGroups(std::string_view values, std::vector<DxfStringGroup>& groups);
+// The groups of one SAT line (ciphered in place in `line`) appended to `groups`.
+void appendSatLineGroups(std::string& line, std::vector<DxfStringGroup>& groups);
 
 // The inverse: SAT lines from the group 1 / group 3 values. Fails with malformedData on other
 // group codes, a leading group 3 or characters outside the cipher's range.
