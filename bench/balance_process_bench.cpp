@@ -19,6 +19,7 @@
 #include "balance_scene.h"
 #include "heliaris/balance/bilanzierung.h"
 #include "heliaris/dialogs/balance_run.h"
+#include "heliaris/services/drawing_helpers.h"
 #include "platform/cad/core/database.h"
 #include "platform/cad/dxf/drawing_io.h"
 
@@ -52,20 +53,10 @@ std::filesystem::path sceneDrawing(Scene scene, const std::filesystem::path& fol
 
 // The faces to balance: every 3D face of model space; in the settlement all but the ground.
 AcDbObjectIdArray facesToBalance(Scene scene) {
-    AcDbObjectIdArray faces;
     const AcResBufPtr filter(acutBuildList(RTDXF0, "3DFACE", 0));
-    ads_name ss;
-    if (acedSSGet("X", nullptr, nullptr, filter.get(), ss) != RTNORM)
-        return faces;
-    std::int32_t n = 0;
-    acedSSLength(ss, &n);
-    for (std::int32_t i = scene == siedlungAllFaces ? 0 : 1; i < n; ++i) {
-        ads_name e;
-        AcDbObjectId id;
-        if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk)
-            faces.append(id);
-    }
-    acedSSFree(ss);
+    AcDbObjectIdArray faces = heliaris::services::selectedObjects("X", filter.get());
+    if (scene != siedlungAllFaces && !faces.isEmpty())
+        faces.removeAt(0);  // the settlement's ground plate comes first
     return faces;
 }
 

@@ -260,7 +260,8 @@ std::size_t satLineCount(const PlanarRegion& region) {
 }
 
 std::vector<std::string> satLinesFromRegion(const PlanarRegion& region,
-                                            const SatWriteOptions& options) {
+                                            const SatWriteOptions& options,
+                                            SatNumberTexts* numbers) {
     // Each line made in a string of its own.
     class Lines final : public SatOutput {
       public:
@@ -269,7 +270,7 @@ std::vector<std::string> satLinesFromRegion(const PlanarRegion& region,
         std::vector<std::string> lines;
     } out;
     out.lines.reserve(satLineCount(region));
-    writeSat(region, options, out);
+    writeSat(region, options, out, numbers);
     return std::move(out.lines);
 }
 

@@ -54,7 +54,8 @@ void writeSat(const PlanarRegion& region, const SatWriteOptions& options, SatOut
               SatNumberTexts* numbers = nullptr);
 // The same lines as strings.
 std::vector<std::string> satLinesFromRegion(const PlanarRegion& region,
-                                            const SatWriteOptions& options = {});
+                                            const SatWriteOptions& options = {},
+                                            SatNumberTexts* numbers = nullptr);
 // How many lines those are.
 std::size_t satLineCount(const PlanarRegion& region);
 

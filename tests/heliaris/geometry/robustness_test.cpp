@@ -70,6 +70,17 @@ AcGeVector3d onUnit(std::mt19937_64& rng) {
     return AcGeVector3d(g(rng), g(rng), g(rng)).normal();
 }
 
+// An upright face standing on `base` along a random level direction, its width drawn from
+// [width, width + widthSpread), its height from [height, height + heightSpread).
+AcGePoint3dArray uprightFace(std::mt19937_64& rng, const AcGePoint3d& base, double width,
+                             double widthSpread, double height, double heightSpread) {
+    std::uniform_real_distribution<> u01(0.0, 1.0);
+    const AcGeVector3d along = AcGeVector3d(u01(rng) - 0.5, u01(rng) - 0.5, 0).normal();
+    const double w = width + widthSpread * u01(rng), h = height + heightSpread * u01(rng);
+    return {base, base + along * w, base + along * w + AcGeVector3d(0, 0, h),
+            base + AcGeVector3d(0, 0, h)};
+}
+
 TEST(ShadowRobustness, RandomCasesAgreeWithRayCasting) {
     std::mt19937_64 rng(20240611);
     std::uniform_real_distribution<> u01(0.0, 1.0);
@@ -161,11 +172,7 @@ TEST(ShadowRobustness, AFieldOfFacesOnBothSidesOfAWall) {
         const AcGePoint3d base((u01(rng) - 0.5) * 2 * reach, (u01(rng) - 0.5) * 2 * reach, 0);
         if (std::fabs(base.y) < 0.5)
             continue;
-        const AcGeVector3d along = AcGeVector3d(u01(rng) - 0.5, u01(rng) - 0.5, 0).normal();
-        const double width = 1 + 4 * u01(rng), height = 2 + 10 * u01(rng);
-        faces.push_back({base, base + along * width,
-                         base + along * width + AcGeVector3d(0, 0, height),
-                         base + AcGeVector3d(0, 0, height)});
+        faces.push_back(uprightFace(rng, base, 1, 4, 2, 10));
     }
     cShadowCasterList list;
     appendAll(list, faces);
@@ -206,11 +213,7 @@ TEST(ShadowRobustness, PiecesOutOfReachOfTheLowestSunAreLeftOut) {
         // A quarter of them near the surfaces, the others anywhere in a square kilometre.
         const double across = k % 4 == 0 ? 60.0 : 1000.0;
         const AcGePoint3d base((u01(rng) - 0.5) * across, (u01(rng) - 0.5) * across, 0);
-        const AcGeVector3d along = AcGeVector3d(u01(rng) - 0.5, u01(rng) - 0.5, 0).normal();
-        const double width = 2 + 6 * u01(rng), height = 3 + 9 * u01(rng);
-        faces.push_back({base, base + along * width,
-                         base + along * width + AcGeVector3d(0, 0, height),
-                         base + AcGeVector3d(0, 0, height)});
+        faces.push_back(uprightFace(rng, base, 2, 6, 3, 9));
     }
     cShadowCasterList list;
     appendAll(list, faces);

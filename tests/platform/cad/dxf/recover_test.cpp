@@ -50,10 +50,10 @@ std::string drawing(const Parts& p) {
 const Lines kLine = {"0", "LINE", "5", "A1", "8", "0",  "10", "0",  "20",
                      "0", "30",   "0", "11", "1", "21", "1",  "31", "0"};
 
-Lines objectsWithRoot(const Lines& more) {
+Lines objectsWithRoot(const Lines& more, const std::string& groupsOwner = "C") {
     Lines l = {"0",   "DICTIONARY",     "5", "C",          "330", "0",
                "100", "AcDbDictionary", "3", "ACAD_GROUP", "350", "D",
-               "0",   "DICTIONARY",     "5", "D",          "330", "C",
+               "0",   "DICTIONARY",     "5", "D",          "330", groupsOwner,
                "100", "AcDbDictionary"};
     l.insert(l.end(), more.begin(), more.end());
     return l;
@@ -363,22 +363,10 @@ Case tableEntryAmongObjects() {
            {},
            true,
            "Tabelleneintrag BLOCK_RECORD außerhalb einer Tabelle"};
-    c.parts.objects = {"0",   "DICTIONARY",
-                       "5",   "C",
-                       "330", "0",
-                       "100", "AcDbDictionary",
-                       "3",   "ACAD_GROUP",
-                       "350", "D",
-                       "0",   "DICTIONARY",
-                       "5",   "D",
-                       "330", "E",
-                       "100", "AcDbDictionary",
-                       "0",   "BLOCK_RECORD",
-                       "5",   "E",
-                       "330", "0",
-                       "100", "AcDbSymbolTableRecord",
-                       "100", "AcDbBlockTableRecord",
-                       "2",   "*Paper_Space"};
+    c.parts.objects =
+        objectsWithRoot({"0", "BLOCK_RECORD", "5", "E", "330", "0", "100", "AcDbSymbolTableRecord",
+                         "100", "AcDbBlockTableRecord", "2", "*Paper_Space"},
+                        "E");
     c.parts.entities = kLine;
     return c;
 }

@@ -143,20 +143,13 @@ TEST(SatNumberTexts, SameTextAsFormattingAnew) {
         ASSERT_EQ(text, std::string_view(anew, static_cast<std::size_t>(r.ptr - anew))) << v;
     }
 
-    class Lines final : public SatOutput {
-      public:
-        std::string& beginLine() override { return lines.emplace_back(); }
-        void endLine() override {}
-        std::vector<std::string> lines;
-    } withNumbers;
+    // A body written with the kept texts, twice (the second time from texts kept by the first),
+    // is the body written without them.
     const AcGePlane plane(AcGePoint3d(1.1, -2.2, 3.3), AcGeVector3d(0.2, -0.3, 0.9));
     const PlanarRegion region = squareWithHoleAndIsland(plane);
-    writeSat(region, {"Heliaris", "fixed"}, withNumbers, &numbers);
-    writeSat(region, {"Heliaris", "fixed"}, withNumbers, &numbers);
-    const std::vector<std::string> once = satLinesFromRegion(region, {"Heliaris", "fixed"});
-    std::vector<std::string> twice = once;
-    twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(withNumbers.lines, twice);
+    const std::vector<std::string> anew = satLinesFromRegion(region, {"Heliaris", "fixed"});
+    EXPECT_EQ(satLinesFromRegion(region, {"Heliaris", "fixed"}, &numbers), anew);
+    EXPECT_EQ(satLinesFromRegion(region, {"Heliaris", "fixed"}, &numbers), anew);
 }
 
 TEST(SatRoundTrip, RegionWithHoleAndIslandComesBack) {
