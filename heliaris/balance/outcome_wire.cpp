@@ -127,14 +127,6 @@ std::string encodeOutcome(std::size_t index, const SurfaceOutcome& o) {
     return std::move(w.bytes);
 }
 
-std::optional<std::size_t> outcomeIndex(const std::string& bytes) {
-    Reader r(bytes);
-    std::uint64_t magic = 0, index = 0;
-    if (!r.u64(magic) || magic != kMagic || !r.u64(index))
-        return std::nullopt;
-    return static_cast<std::size_t>(index);
-}
-
 std::optional<DecodedOutcome> decodeOutcome(const std::string& bytes) {
     Reader r(bytes);
     DecodedOutcome d;

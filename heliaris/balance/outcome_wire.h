@@ -18,7 +18,6 @@ struct DecodedOutcome {
     std::size_t index = 0;
     SurfaceOutcome outcome;
 };
-std::optional<std::size_t> outcomeIndex(const std::string& bytes);
 std::optional<DecodedOutcome> decodeOutcome(const std::string& bytes);
 
 }  // namespace heliaris::balance

@@ -241,7 +241,6 @@ SurfaceShading::SurfaceShading(const cad::PlanarRegion& surface, const AcGeVecto
 void SurfaceShading::Side::build(std::vector<LocalPiece> pieces) {
     pieces_ = std::move(pieces);
     seen_.assign(pieces_.size(), 0);
-    heights_.clear();
     lows_.clear();
     height_ = 0.0;
     span_ = 0.0;
@@ -260,7 +259,6 @@ void SurfaceShading::Side::build(std::vector<LocalPiece> pieces) {
             low = std::min(low, std::fabs(p.z));
         }
         height_ = std::max(height_, piece.heightMax);
-        heights_.emplace_back(low, piece.heightMax);
         lows_.push_back(low);
         boxes.push_back(b);
     }
@@ -270,7 +268,7 @@ void SurfaceShading::Side::build(std::vector<LocalPiece> pieces) {
         wide[i] = true;
     for (std::size_t i = 0; i < pieces_.size(); ++i)
         if (!wide[i])
-            span_ = std::max(span_, heights_[i].second - heights_[i].first);
+            span_ = std::max(span_, pieces_[i].heightMax - lows_[i]);
 }
 
 void SurfaceShading::Side::candidates(double ku, double kv, const AcGePoint2d& lo,
@@ -287,7 +285,7 @@ void SurfaceShading::Side::candidates(double ku, double kv, const AcGePoint2d& l
     // A point (u, v, h) of a piece reaches the box when (u, v) lies in it moved by h · (ku, kv):
     // a piece is taken where the way from t0 to t1 meets its heights.
     const auto take = [&](std::size_t i, double t0, double t1) {
-        if (seen_[i] != query_ && heights_[i].first <= t1 && t0 <= heights_[i].second) {
+        if (seen_[i] != query_ && lows_[i] <= t1 && t0 <= pieces_[i].heightMax) {
             seen_[i] = query_;
             out.push_back(i);
         }

@@ -110,10 +110,9 @@ class SurfaceShading {
 
       private:
         std::vector<LocalPiece> pieces_;
-        double height_ = 0.0;                             // greatest height of a piece
-        std::vector<std::pair<double, double>> heights_;  // per piece: least and greatest |h|
-        std::vector<double> lows_;                        // per piece: least |h|
-        double span_ = 0.0;  // greatest height range of a piece in the grid's cells
+        double height_ = 0.0;       // greatest height of a piece
+        std::vector<double> lows_;  // per piece: least |h|
+        double span_ = 0.0;         // greatest height range of a piece in the grid's cells
         // Of the pieces' (u, v) boxes, each cell's pieces by ascending least height.
         BoxGrid grid_;
         // Per piece, the query that saw it last (each query of a side runs on one thread).

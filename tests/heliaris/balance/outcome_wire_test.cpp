@@ -44,7 +44,6 @@ SurfaceOutcome sample() {
 TEST(OutcomeWire, WhatIsSentIsWhatWasComputedToTheBit) {
     const SurfaceOutcome o = sample();
     const std::string bytes = encodeOutcome(41, o);
-    ASSERT_EQ(outcomeIndex(bytes), 41u);
     const std::optional<DecodedOutcome> d = decodeOutcome(bytes);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->index, 41u);
